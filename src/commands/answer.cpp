@@ -5,7 +5,7 @@
 #include "../player/player_memory.h"
 #include "../trackinfo/code_page_path.h"
 #include "../trackinfo/playlist_reader.h"
-#include "../trackinfo/text.h"
+#include "../text/text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tag_name.h"
 
-#include "../trackinfo/text.h"
+#include "../text/text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "list_add.h"
 
-#include "../trackinfo/text.h"
+#include "../text/text.h"
 #include "messages.h"
 
 AddedEntries AddToPlaylist(PlayerLink& player, const WCHAR* name)

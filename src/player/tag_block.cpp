@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "../trackinfo/text.h"
+#include "../text/text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "../player/messages.h"
 #include "location/playlist_path.h"
-#include "text.h"
+#include "../text/text.h"
 #include "unicode_entry.h"
 
 bool GetCurrentEntry(PlayerLink& player, bool wide, char (&line)[LINE_BUFFER], WCHAR (&entry)[LINE_BUFFER])

@@ -5,7 +5,7 @@
 #include "../player/reply_window.h"
 #include "closer.h"
 #include "list_entry.h"
-#include "text.h"
+#include "../text/text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "../player/messages.h"
 #include "scrolling_title.h"
-#include "text.h"
+#include "../text/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "code_page_path.h"
 #include "location/path_buffer.h"
-#include "text.h"
+#include "../text/text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../text.h"
+#include "../../text/text.h"
 #include "program_folder.h"
 #include "settings_folder.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "../closer.h"
-#include "../text.h"
+#include "../../text/text.h"
 
 namespace {
 

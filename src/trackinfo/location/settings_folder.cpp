@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../text.h"
+#include "../../text/text.h"
 #include "ini_text.h"
 #include "settings_file.h"
 #include "settings_value.h"

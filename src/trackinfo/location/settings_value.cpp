@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../text.h"
+#include "../../text/text.h"
 #include "player_view.h"
 #include "same_name.h"
 #include "shell_folder.h"
