@@ -12,6 +12,7 @@
 #include "../trackinfo/title.h"
 #include "added_name.h"
 #include "frame.h"
+#include "list_find.h"
 #include "tag_name.h"
 
 namespace {
@@ -188,5 +189,14 @@ TOLBRY_COMMAND(PLAYSTATE)
         // The player answers 3 while paused (its playing and paused bits); any answer but 1 and 0 is
         // taken as paused.
         AnswerText(call.text, call.playState == PLAY_STATE_PLAYING ? "playing" : call.playState == 0 ? "stopped" : "paused");
+    });
+}
+
+TOLBRY_COMMAND(LISTFIND)
+{
+    return RunCommand(data, Gate::Lenient, [](CommandCall& call) {
+        char answer[ANSWER_MAX + 1];
+        FindInPlaylist(call.player, call.text, answer);
+        AnswerText(call.text, answer);
     });
 }

@@ -1,5 +1,6 @@
 // The routines the host calls by name: the eight the host has always known, then the module's own
-// for what now-playing tools show and do, and for the playlist from outside. Each takes six 32-bit arguments, cleans them off the
+// for what now-playing tools show and do, for the playlist from outside, the now-playing line and
+// search. Each takes six 32-bit arguments, cleans them off the
 // stack itself and returns 3; only the third, the host's text buffer, is used: 8-bit text, or UTF-16
 // for a host that asked for it in its load-time call.
 #pragma once
@@ -30,3 +31,5 @@ TOLBRY_COMMAND(LISTFILE);
 TOLBRY_COMMAND(LISTADD);
 TOLBRY_COMMAND(FILETAG);
 TOLBRY_COMMAND(PLAYSTATE);
+TOLBRY_COMMAND(NOWPLAYING);
+TOLBRY_COMMAND(LISTFIND);

@@ -88,3 +88,16 @@ inline bool IsBlank(unsigned c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
+
+// «scheme://» at the start of the `n` characters of `name`, the scheme at least two characters long so
+// that no drive letter passes for one.
+template <typename Char>
+bool IsUrl(const Char* name, size_t n)
+{
+    auto letter = [](Char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    size_t i = 0;
+    while (i < n && (letter(name[i]) || (i > 0 && ((name[i] >= '0' && name[i] <= '9') || name[i] == '+' ||
+                                                  name[i] == '-' || name[i] == '.'))))
+        ++i;
+    return i >= 2 && i + 2 < n && name[i] == ':' && name[i + 1] == '/' && name[i + 2] == '/';
+}

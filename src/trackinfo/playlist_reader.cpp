@@ -52,6 +52,37 @@ void Keep(EntryScan& scan, const char* from, const char* to, bool continued)
     scan.kept += n;
 }
 
+// A line of `length` bytes at `text`, the CR of a CR LF dropped.
+void Hand(LineScan& scan, const char* text, size_t length, bool lineFeed)
+{
+    if (lineFeed && length > 0 && text[length - 1] == '\r')
+        --length;
+    scan.visit(scan.context, text, length < LINE_MAX ? length : LINE_MAX);
+}
+
+void HandCarried(LineScan& scan, bool lineFeed)
+{
+    size_t length = scan.total;
+    if (lineFeed && length > 0 && scan.last == '\r')
+        --length;
+    scan.visit(scan.context, scan.line, length < LINE_MAX ? length : LINE_MAX);
+    scan.inLine = false;
+    scan.total = 0;
+}
+
+// Keeps the bytes [from, to) of a line whose end is still to come.
+void Carry(LineScan& scan, const char* from, const char* to)
+{
+    size_t n = static_cast<size_t>(to - from);
+    if (scan.total < LINE_MAX) {
+        size_t room = LINE_MAX - scan.total;
+        std::memcpy(scan.line + scan.total, from, n < room ? n : room);
+    }
+    scan.last = to[-1];
+    scan.total += n;
+    scan.inLine = true;
+}
+
 } // namespace
 
 void StartEntryScan(EntryScan& scan, int position)
@@ -137,25 +168,88 @@ void FinishEntryScan(EntryScan& scan, char (&line)[LINE_BUFFER])
     line[n] = '\0';
 }
 
-void ReadPlaylistEntry(HANDLE file, int position, char (&line)[LINE_BUFFER], bool skipByteOrderMark)
+bool ReadBlocks(HANDLE file, bool skipByteOrderMark, bool (*scan)(void* context, const char* block, size_t size),
+                void* context, const ReadClock* clock)
 {
-    EntryScan scan;
-    StartEntryScan(scan, position);
     char block[READ_BLOCK];
     // The entry is often near the start: the first read is small, so that finding it costs little.
     DWORD want = FIRST_READ;
     DWORD got = 0;
-    while (!scan.done && ReadFile(file, block, want, &got, nullptr) && got > 0) {
+    bool done = false;
+    while (!done && ReadFile(file, block, want, &got, nullptr) && got > 0) {
         DWORD skip = 0;
         if (want == FIRST_READ && skipByteOrderMark && got >= 3 && std::memcmp(block, "\xEF\xBB\xBF", 3) == 0)
             skip = 3;
-        ScanPlaylistBlock(scan, block + skip, got - skip);
+        done = scan(context, block + skip, got - skip);
         // A disk file reads short only at its end: no read is spent on learning that.
         if (got < want)
             break;
         want = READ_BLOCK;
+        if (!done && clock != nullptr && GetTickCount() - clock->start >= clock->budget)
+            return false;
     }
+    return true;
+}
+
+void ReadPlaylistEntry(HANDLE file, int position, char (&line)[LINE_BUFFER], bool skipByteOrderMark)
+{
+    EntryScan scan;
+    StartEntryScan(scan, position);
+    ReadBlocks(file, skipByteOrderMark, [](void* context, const char* block, size_t size) {
+        EntryScan& entry = *static_cast<EntryScan*>(context);
+        ScanPlaylistBlock(entry, block, size);
+        return entry.done;
+    }, &scan);
     FinishEntryScan(scan, line);
+}
+
+void StartLineScan(LineScan& scan, LineVisit visit, void* context)
+{
+    scan.visit = visit;
+    scan.context = context;
+    scan.sse2 = IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != FALSE;
+    scan.done = false;
+    scan.inLine = false;
+    scan.total = 0;
+    scan.last = 0;
+}
+
+bool ScanLineBlock(LineScan& scan, const char* block, size_t size)
+{
+    const char* p = block;
+    const char* const end = block + size;
+    // A line that begins and ends in this block is handed on from the block, uncopied.
+    while (!scan.done && p < end) {
+        const char* stop = FindLineEnd(p, end, scan.sse2);
+        if (stop == end) {
+            Carry(scan, p, stop);
+            break;
+        }
+        if (*stop == '\n') {
+            if (scan.inLine) {
+                if (stop > p)
+                    Carry(scan, p, stop);
+                HandCarried(scan, true);
+            } else {
+                Hand(scan, p, static_cast<size_t>(stop - p), true);
+            }
+        } else {
+            if (stop > p)
+                Carry(scan, p, stop);
+            if (scan.inLine)
+                HandCarried(scan, false);
+            scan.done = true;
+        }
+        p = stop + 1;
+    }
+    return scan.done;
+}
+
+void FinishLineScan(LineScan& scan)
+{
+    if (scan.inLine && !scan.done)
+        HandCarried(scan, false);
+    scan.inLine = false;
 }
 
 void ReadPlaylistEntry(const WCHAR* path, int position, char (&line)[LINE_BUFFER], bool skipByteOrderMark)

@@ -36,6 +36,37 @@ void FinishEntryScan(EntryScan& scan, char (&line)[LINE_BUFFER]);
 // A UTF-8 playlist starts with a byte-order mark, which is not part of its first line.
 constexpr bool SKIP_BYTE_ORDER_MARK = true;
 
+// How long a reading may take, counted as the call's messages count their wait.
+struct ReadClock {
+    DWORD start;
+    DWORD budget;
+};
+
+// Hands `file`'s bytes to `scan` block by block until it answers that it needs no more, or the file
+// ends; false when `clock` (if any) ran out first.
+bool ReadBlocks(HANDLE file, bool skipByteOrderMark, bool (*scan)(void* context, const char* block, size_t size),
+                void* context, const ReadClock* clock = nullptr);
+
+// Every line of a playlist, handed to `visit` as it streams by, without its line end and cut to
+// LINE_MAX characters: a longer line is still one line. CR LF ends a line as LF does, and Ctrl-Z ends
+// the file, as in text mode.
+using LineVisit = void (*)(void* context, const char* line, size_t length);
+struct LineScan {
+    LineVisit visit;
+    void* context;
+    bool sse2;
+    bool done;        // Ctrl-Z was met
+    bool inLine;      // a line begun in an earlier block is in `line`
+    size_t total;     // its bytes so far, of which `line` keeps the first
+    char last;        // and its last byte
+    char line[LINE_MAX];
+};
+void StartLineScan(LineScan& scan, LineVisit visit, void* context);
+// Answers true once nothing more needs to be read.
+bool ScanLineBlock(LineScan& scan, const char* block, size_t size);
+// Hands on the last line, which has no line feed.
+void FinishLineScan(LineScan& scan);
+
 // The whole reading of an open file; stops at the entry.
 void ReadPlaylistEntry(HANDLE file, int position, char (&line)[LINE_BUFFER], bool skipByteOrderMark = false);
 // The same of the file at `path`; an empty line when it cannot be opened.

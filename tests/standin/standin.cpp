@@ -904,6 +904,87 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, void* security, DWOR
     return CreateFileA(Utf8(path).c_str(), access, share, security, creation, flags, templateFile);
 }
 
+namespace {
+
+// The decomposable letters of Latin-1 and a few of Latin Extended-A: base letter and mark.
+struct Decomposition {
+    char16_t letter;
+    char16_t base;
+    char16_t mark;
+};
+const Decomposition DECOMPOSITIONS[] = {
+    {u'À', u'A', 0x300}, {u'Á', u'A', 0x301}, {u'Â', u'A', 0x302}, {u'Ã', u'A', 0x303}, {u'Ä', u'A', 0x308},
+    {u'Å', u'A', 0x30A}, {u'Ç', u'C', 0x327}, {u'È', u'E', 0x300}, {u'É', u'E', 0x301}, {u'Ê', u'E', 0x302},
+    {u'Ë', u'E', 0x308}, {u'Ì', u'I', 0x300}, {u'Í', u'I', 0x301}, {u'Î', u'I', 0x302}, {u'Ï', u'I', 0x308},
+    {u'Ñ', u'N', 0x303}, {u'Ò', u'O', 0x300}, {u'Ó', u'O', 0x301}, {u'Ô', u'O', 0x302}, {u'Õ', u'O', 0x303},
+    {u'Ö', u'O', 0x308}, {u'Ù', u'U', 0x300}, {u'Ú', u'U', 0x301}, {u'Û', u'U', 0x302}, {u'Ü', u'U', 0x308},
+    {u'Ý', u'Y', 0x301}, {u'à', u'a', 0x300}, {u'á', u'a', 0x301}, {u'â', u'a', 0x302}, {u'ã', u'a', 0x303},
+    {u'ä', u'a', 0x308}, {u'å', u'a', 0x30A}, {u'ç', u'c', 0x327}, {u'è', u'e', 0x300}, {u'é', u'e', 0x301},
+    {u'ê', u'e', 0x302}, {u'ë', u'e', 0x308}, {u'ì', u'i', 0x300}, {u'í', u'i', 0x301}, {u'î', u'i', 0x302},
+    {u'ï', u'i', 0x308}, {u'ñ', u'n', 0x303}, {u'ò', u'o', 0x300}, {u'ó', u'o', 0x301}, {u'ô', u'o', 0x302},
+    {u'õ', u'o', 0x303}, {u'ö', u'o', 0x308}, {u'ù', u'u', 0x300}, {u'ú', u'u', 0x301}, {u'û', u'u', 0x302},
+    {u'ü', u'u', 0x308}, {u'ý', u'y', 0x301}, {u'ÿ', u'y', 0x308}, {u'Č', u'C', 0x30C}, {u'č', u'c', 0x30C},
+    {u'Ś', u'S', 0x301}, {u'ś', u's', 0x301}, {u'Š', u'S', 0x30C}, {u'š', u's', 0x30C}, {u'Ž', u'Z', 0x30C},
+    {u'ž', u'z', 0x30C}};
+
+char16_t Lower(char16_t c)
+{
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3A9) ||
+        (c >= 0x410 && c <= 0x42F))
+        return static_cast<char16_t>(c + 0x20);
+    if (c >= 0x400 && c <= 0x40F)
+        return static_cast<char16_t>(c + 0x50);
+    // Latin Extended-A pairs capital and small letters, the capital first, but for a stretch in the
+    // middle where the small letter comes first.
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+        return static_cast<char16_t>(c | 1);
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+        return static_cast<char16_t>(c % 2 == 1 ? c + 1 : c);
+    return c;
+}
+
+int Mapped(const std::u16string& out, LPWSTR wide, int size)
+{
+    if (size == 0)
+        return static_cast<int>(out.size());
+    if (static_cast<int>(out.size()) > size) {
+        LastError = ERROR_INSUFFICIENT_BUFFER;
+        return 0;
+    }
+    std::memcpy(wide, out.data(), out.size() * sizeof(WCHAR));
+    return static_cast<int>(out.size());
+}
+
+} // namespace
+
+int FoldStringW(DWORD flags, LPCWSTR text, int length, LPWSTR out, int size)
+{
+    InCall inCall;
+    std::u16string folded;
+    size_t n = length < 0 ? std::char_traits<char16_t>::length(text) + 1 : static_cast<size_t>(length);
+    for (size_t i = 0; i < n; ++i) {
+        const Decomposition* d = nullptr;
+        for (const Decomposition& k : DECOMPOSITIONS)
+            if ((flags & MAP_COMPOSITE) != 0 && k.letter == text[i])
+                d = &k;
+        folded += d != nullptr ? d->base : text[i];
+        if (d != nullptr)
+            folded += d->mark;
+    }
+    return Mapped(folded, out, size);
+}
+
+int LCMapStringW(LCID, DWORD flags, LPCWSTR text, int length, LPWSTR out, int size)
+{
+    InCall inCall;
+    size_t n = length < 0 ? std::char_traits<char16_t>::length(text) + 1 : static_cast<size_t>(length);
+    std::u16string mapped(text, n);
+    if ((flags & LCMAP_LOWERCASE) != 0)
+        for (char16_t& c : mapped)
+            c = Lower(c);
+    return Mapped(mapped, out, size);
+}
+
 UINT GetACP()
 {
     InCall inCall;

@@ -201,6 +201,18 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPW
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LPSTR text, int size,
                         LPCSTR defaultChar, BOOL* usedDefault);
 
+// Folding for search: MAP_COMPOSITE decomposes the Latin-1 and Latin Extended-A letters with marks
+// (é into e and U+0301, Å into A and U+030A) and the Hangul syllables stay whole; LCMAP_LOWERCASE
+// lower-cases ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic. ß, ø, æ and Ł have no
+// decomposition. Both fail with ERROR_INSUFFICIENT_BUFFER when the output does not fit.
+#define MAP_COMPOSITE 0x00000040
+#define LCMAP_LOWERCASE 0x00000100
+#define LOCALE_INVARIANT 0x007f
+#define ERROR_INSUFFICIENT_BUFFER 122L
+typedef DWORD LCID;
+int FoldStringW(DWORD flags, LPCWSTR text, int length, LPWSTR out, int size);
+int LCMapStringW(LCID locale, DWORD flags, LPCWSTR text, int length, LPWSTR out, int size);
+
 // The host's own environment, whose text is UTF-8.
 DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR value, DWORD size);
 DWORD GetEnvironmentVariableW(LPCWSTR name, LPWSTR value, DWORD size);

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "../../src/trackinfo/playlist_reader.h"
+#include "../common/temp_files.h"
+#include "harness.h"
+
+namespace {
+
+// The lines a scan hands on must not depend on where the blocks end: CR LF pairs, long lines and
+// Ctrl-Z fall across every edge somewhere.
+TEST(LineScan, HandsEveryLineWhateverTheBlocks)
+{
+    const std::string longLine(5000, 'L');
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a\r\nb\n\nc", {"a", "b", "", "c"}},
+        {"a\r\n\x1A" "b\n", {"a"}},
+        {"a\rb\r\n", {"a\rb"}},
+        {longLine + "\r\nz\n", {longLine.substr(0, LINE_MAX), "z"}},
+        {"x\x1Ay\n", {"x"}},
+    };
+    for (const Case& k : cases)
+        for (size_t block : {size_t(1), size_t(2), size_t(3), size_t(16), size_t(17), size_t(4096), k.bytes.size()}) {
+            std::vector<std::string> lines;
+            LineScan scan;
+            StartLineScan(scan, [](void* context, const char* line, size_t length) {
+                static_cast<std::vector<std::string>*>(context)->emplace_back(line, length);
+            }, &lines);
+            for (size_t at = 0; at < k.bytes.size() && !scan.done; at += block)
+                ScanLineBlock(scan, k.bytes.data() + at, std::min(block, k.bytes.size() - at));
+            FinishLineScan(scan);
+            EXPECT_EQ(k.lines, lines) << "blocks of " << block;
+        }
+}
+
+class ListFind : public EachHost {
+protected:
+    void SetUp() override
+    {
+        EachHost::SetUp();
+        folder = dir.path() + "/player\\";
+        m3u = folder + "WINAMP.m3u";
+        StandinSetDefaultValue("Winamp.File\\shell\\Play\\command", "\"" + folder + "winamp.exe\" \"%1\"" +
+                                                                        std::string(1, '\0'));
+        player.playState = 0;
+    }
+
+    // Writes `utf8` as the .m3u8 (or, `ansi`, as the .m3u alone) when the player is asked to.
+    std::string Find(const std::string& words, const std::string& playlist, bool ansi = false)
+    {
+        std::remove(m3u.c_str());
+        std::remove((m3u + "8").c_str());
+        player.onWritePlaylist = [&] { WriteFile(ansi ? m3u : m3u + "8", ansi ? playlist : "\xEF\xBB\xBF" + playlist); };
+        if (player.window == nullptr)
+            player.Open();
+        TakeMessages();
+        CallResult call = CallAsHost(GetParam(), LISTFIND, words);
+        EXPECT_TRUE(call.guardIntact);
+        return call.answer;
+    }
+
+    TempDir dir;
+    std::string folder;
+    std::string m3u;
+    FakePlayer player;
+};
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ListFind, ::testing::Values(HostMode::Narrow, HostMode::Unicode), ModeName);
+
+// Words come in the ANSI code page (1252 here); the playlist's titles in UTF-8.
+TEST_P(ListFind, MatchesEveryWordInTheTitleOrTheFileNameFoldedAlike)
+{
+    struct Case {
+        const char* words;
+        const char* title; // null: no #EXTINF line
+        const char* file;
+        bool match;
+    };
+    const Case cases[] = {
+        {"night TRAM", "Copper Lantern - Night Tram", "C:\\Music\\a.mp3", true},
+        {"tram night", "Copper Lantern - Night Tram", "C:\\Music\\a.mp3", true},
+        {"\"night tram\"", "Copper Lantern - Night Tram", "C:\\Music\\a.mp3", true},
+        {"\"tram night\"", "Copper Lantern - Night Tram", "C:\\Music\\a.mp3", false},
+        {"\"lantern -", "Copper Lantern - Night Tram", "C:\\Music\\a.mp3", true}, // open quote: to the end
+        {"cafe", "Caf\xC3\xA9 del Mar", "C:\\Music\\a.mp3", true},
+        {"caf\xE9", "CAFE", "C:\\Music\\a.mp3", true},
+        {"zoe angstrom", "Zo\xC3\xAB - \xC3\x85ngstr\xC3\xB6m", "C:\\Music\\a.mp3", true},
+        {"strasse", "Stra\xC3\x9F" "e", "C:\\Music\\a.mp3", false},      // ß stays itself
+        {"\xDF", "STRA\xC3\x9F" "E", "C:\\Music\\a.mp3", true},
+        {"oresund", "\xC3\x98resund", "C:\\Music\\a.mp3", false},        // ø does not decompose
+        {"lodz", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "C:\\Music\\a.mp3", false}, // nor Ł
+        {"ferry salt", "Morning Ferry", "C:\\Music\\Salt.mp3", true},     // one in each
+        {"\"ferry salt\"", "Morning Ferry", "C:\\Music\\Salt.mp3", false}, // not across the two
+        {"music", "Morning Ferry", "C:\\Music\\a.mp3", false},            // the folders do not count
+        {"ferry", nullptr, "D:/Songs/Morning Ferry.ogg", true},           // no title: the file name
+        {"radio", "Stream", "http://radio.example/live", true},           // a URL whole
+        {"example", nullptr, "C:\\radio.example\\live", false},
+    };
+    for (const Case& k : cases) {
+        std::string entry = k.title != nullptr ? std::string("#EXTINF:1,") + k.title + "\r\n" : "";
+        std::string playlist = "#EXTM3U\r\n#EXTINF:9,x\r\nC:\\x.mp3\r\n" + entry + k.file + "\r\n";
+        EXPECT_EQ(k.match ? "1 2" : "0", Find(k.words, playlist)) << k.words << " in " << (k.title ? k.title : k.file);
+    }
+}
+
+TEST_P(ListFind, ReadsTheFilesThePlayerWritesAndSendsOnlyTheRequest)
+{
+    const std::string three = "#EXTM3U\r\n#EXTINF:1,Ferry One\r\nC:\\a.mp3\r\nC:\\Ferry Two.mp3\r\n#EXTINF:1,Three\r\nC:\\c.mp3\r\n";
+    std::string many = "#EXTM3U\n";
+    for (int i = 1; i <= 300; ++i)
+        many += "C:\\ferry " + std::to_string(i) + ".mp3\n";
+    // 300 numbers fill the answer (1023 characters for both hosts here): whole ones only, after the count.
+    std::string fitting = "300";
+    for (int i = 1; fitting.size() + 1 + std::to_string(i).size() <= 1023u; ++i)
+        fitting += " " + std::to_string(i);
+    struct Case {
+        const char* what;
+        std::string words;
+        std::string playlist;
+        bool ansi;
+        bool written; // 120 sent
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"the .m3u8", "ferry", three, false, true, "2 1 2"},
+        {"the .m3u of an older player, in the ANSI code page", "caf\xE9", "C:\\Caf\xE9.mp3\r\n", true, true, "1 1"},
+        {"an empty playlist", "ferry", "#EXTM3U\r\n", false, true, "0"},
+        {"no word", " \t", three, false, false, "0"},
+        {"seventeen words", "a b c d e f g h i j k l m n o p q", three, false, false, "0"},
+        {"a cut answer", "ferry", many, false, true, fitting},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(k.answer, Find(k.words, k.playlist, k.ansi)) << k.what;
+        Messages sent = {VERSION, PLAY_STATE};
+        if (k.written)
+            sent.push_back(WRITE);
+        EXPECT_EQ("", CompareMessages(sent, TakeMessages())) << k.what;
+    }
+    // No file at all, as beside a program that imitates the player: nothing from anywhere else.
+    std::remove((m3u + "8").c_str());
+    player.onWritePlaylist = nullptr;
+    EXPECT_EQ("0", CallAsHost(GetParam(), LISTFIND, "ferry").answer);
+}
+
+} // namespace
