@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "../../src/commands/list_find.h"
 #include "../../src/player/check_player.h"
 #include "../../src/player/messages.h"
 #include "../player/message_names.h"
@@ -186,9 +187,47 @@ void ExplainFileTag(HWND window, int version)
                                                  : "the block could not be made");
 }
 
+// What LISTFIND reads and finds for `text`, by the module's own code.
+void ExplainListFind(HWND window, const char* text)
+{
+    PlayerLink link{window, GetTickCount(), false};
+    char data[1024];
+    lstrcpynA(data, text, sizeof data);
+    static SearchWords words;
+    static SearchRecord r;
+    char answer[ANSWER_MAX + 1];
+    r.file = SearchedFile::None;
+    r.path[0] = 0;
+    FindInPlaylist(link, HostText{data, 0}, answer, &words, &r);
+    std::printf("LISTFIND %s:\n  words, folded:", text);
+    for (int i = 0; i < words.count; ++i) {
+        WCHAR word[FOLDED_UNITS + 1];
+        std::memcpy(word, words.units + words.start[i], words.length[i] * sizeof(WCHAR));
+        word[words.length[i]] = 0;
+        std::printf(" \"%s\"", Utf8(word).c_str());
+    }
+    if (words.count == 0) {
+        std::printf(" none, or more than %d: nothing is asked\n  answers %s\n", SEARCH_WORDS_MAX, answer);
+        return;
+    }
+    std::printf("\n");
+    if (link.lost)
+        std::printf("  the player did not answer the write-playlist request: nothing is read\n");
+    else if (r.file == SearchedFile::None)
+        std::printf("  no playlist file%s%s: a program that imitates the player keeps its own elsewhere\n",
+                    r.path[0] != 0 ? " at " : "", Utf8(r.path).c_str());
+    else
+        std::printf("  read %s (%s): %d entries%s\n", Utf8(r.path).c_str(),
+                    r.file == SearchedFile::Utf8 ? "UTF-8" : "the ANSI code page, an older player's", r.entries,
+                    r.timeUp ? ", cut short: the call's 2 seconds ran out, so only these were counted" : "");
+    for (int i = 0; i < r.shown; ++i)
+        std::printf("  %d. %s\n", r.number[i], Utf8(r.title[i]).c_str());
+    std::printf("  answers %s\n", answer);
+}
+
 } // namespace
 
-int Explain()
+int Explain(const char* command, const char* text)
 {
     PlayerLink link{nullptr, GetTickCount(), false};
     PlayerSearch search;
@@ -203,6 +242,11 @@ int Explain()
     if (search.used < 0)
         return 0;
     std::printf("A call uses window %d: %s.\n", search.used + 1, ChoiceName(search.choice));
+    if (std::strcmp(command, "LISTFIND") == 0) {
+        if (search.choice != WindowChoice::FirstFound)
+            ExplainListFind(link.window, text);
+        return 0;
+    }
     if (search.choice != WindowChoice::FirstFound) {
         ExplainListEntry(link.window, QUERY_LIST_TITLE, "LISTTITLE", PLAYER_TITLE_UNITS);
         ExplainListEntry(link.window, QUERY_LIST_FILE, "LISTFILE", PLAYER_FILE_UNITS);

@@ -1,12 +1,12 @@
 // tolbry-host [--dll PATH] [--unicode] (COMMAND [TEXT] | -)
-// tolbry-host --explain
+// tolbry-host --explain [LISTFIND WORDS | NOWPLAYING TEMPLATE]
 // Loads tolbry.dll (from beside this program unless --dll names another), calls COMMAND with a
 // 1024-byte buffer holding TEXT and prints the answer. With "-", it reads one "COMMAND [TEXT]" a line
 // from standard input and answers each as it comes, so that one run takes many calls.
 // --unicode makes the load-time call as a 7.77 host does, offering an 8192-byte buffer; when the DLL
 // asks for UTF-16, answers are printed in UTF-8, and a line of standard input is read as UTF-8.
 // --explain prints, in UTF-8, which window of the player's class a call uses and why, and where
-// FILENAME looks for the playlist.
+// FILENAME looks for the playlist; for LISTFIND and NOWPLAYING, what that call reads and decides.
 #include <windows.h>
 
 #include <cstdio>
@@ -30,12 +30,12 @@ constexpr DWORD UNICODE_HOST_BYTES = 8192;
 const char* const COMMANDS[] = {"DISPNAME",  "FILEINFO",  "FILENAME", "TRACKLAST", "TRACKNEXT", "TRACKPAUSE",
                                 "TRACKPLAY", "TRACKSTOP", "FILEPOS",  "FILERATE",  "LISTINFO",  "TRACKSEEK",
                                 "VOLUME",    "SHUFFLE",   "REPEAT",   "RATING",    "LISTTITLE", "LISTFILE",
-                                "LISTADD",   "FILETAG",   "PLAYSTATE"};
+                                "LISTADD",   "FILETAG",   "PLAYSTATE", "NOWPLAYING", "LISTFIND"};
 
 int Usage()
 {
     std::fprintf(stderr, "usage: tolbry-host [--dll PATH] [--unicode] (COMMAND [TEXT] | -)\n"
-                         "       tolbry-host --explain\ncommands:");
+                         "       tolbry-host --explain [LISTFIND WORDS | NOWPLAYING TEMPLATE]\ncommands:");
     for (const char* c : COMMANDS)
         std::fprintf(stderr, " %s", c);
     std::fprintf(stderr, "\n");
@@ -127,9 +127,9 @@ int CallEachLine()
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--explain") == 0) {
+    if (argc >= 2 && argc <= 4 && std::strcmp(argv[1], "--explain") == 0) {
         _setmode(_fileno(stdout), _O_BINARY);
-        return Explain();
+        return Explain(argc > 2 ? argv[2] : "", argc > 3 ? argv[3] : "");
     }
     int i = 1;
     std::string dll;

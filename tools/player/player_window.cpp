@@ -160,12 +160,28 @@ void LoadPlaylist(Player& p, const std::string& file)
             length = std::atoi(line + 8);
             title = comma ? comma + 1 : "";
         } else if (line[0] != '#' && line[0] != '\0') {
-            p.playlist.push_back({line, title.empty() ? TitleFromPath(line) : title, length});
+            // An entry the playlist gives a title has its tags known: the player writes its #EXTINF line.
+            p.playlist.push_back({line, title.empty() ? TitleFromPath(line) : title, length, !title.empty()});
             length = -1;
             title.clear();
         }
     }
     std::fclose(f);
+}
+
+// A large library: every entry titled, every seventh without an #EXTINF line, the tenth titled with
+// marks and the eleventh in another script, so that a search meets each kind.
+void GeneratePlaylist(Player& p, int entries)
+{
+    p.playlist.reserve(static_cast<size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        std::string n = std::to_string(i + 1);
+        std::string title = i % 11 == 10   ? "\xE6\x9D\xB1\xE4\xBA\xAC Artist " + n + " - Song " + n
+                            : i % 10 == 9 ? "Caf\xC3\xA9 Artist " + n + " - Song " + n
+                                          : "Artist " + n + " - Song " + n;
+        std::string path = "C:\\Library\\Artist " + std::to_string(i % 997) + "\\Song " + n + ".mp3";
+        p.playlist.push_back({path, title, 120 + i % 300, i % 7 != 6});
+    }
 }
 
 bool HasTrack(const Player& p, int index)
@@ -704,7 +720,9 @@ HWND CreatePlayerWindow(const PlayerOptions& options)
             strings = reinterpret_cast<WCHAR*>(region + STRING_REGION) - STRING_UNITS;
     }
     player.strings = strings;
-    if (options.playlist.empty())
+    if (options.entries > 0)
+        GeneratePlaylist(player, options.entries);
+    else if (options.playlist.empty())
         player.playlist.assign(std::begin(SAMPLE), std::end(SAMPLE));
     else
         LoadPlaylist(player, options.playlist);

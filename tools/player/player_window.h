@@ -28,6 +28,7 @@ struct PlayerOptions {
     bool older = false;       // no replies by message to the tag requests, as players before 5.9:
                               // only the request block in its memory
     int slowTagsMs = 0;       // read a file's tags this long before writing the request block's answer
+    int entries = 0;          // a generated playlist of this many entries in place of `playlist`
 };
 
 // Behaviour of WRITE_PLAYLIST.
