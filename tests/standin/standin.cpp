@@ -979,9 +979,17 @@ int LCMapStringW(LCID, DWORD flags, LPCWSTR text, int length, LPWSTR out, int si
     InCall inCall;
     size_t n = length < 0 ? std::char_traits<char16_t>::length(text) + 1 : static_cast<size_t>(length);
     std::u16string mapped(text, n);
-    if ((flags & LCMAP_LOWERCASE) != 0)
-        for (char16_t& c : mapped)
+    for (char16_t& c : mapped)
+        if ((flags & LCMAP_LOWERCASE) != 0) {
             c = Lower(c);
+        } else if ((flags & LCMAP_UPPERCASE) != 0) {
+            // The letter whose small form this is.
+            for (char16_t capital = c > 0x50 ? static_cast<char16_t>(c - 0x50) : 0; capital < c; ++capital)
+                if (Lower(capital) == c) {
+                    c = capital;
+                    break;
+                }
+        }
     return Mapped(mapped, out, size);
 }
 

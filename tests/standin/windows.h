@@ -203,10 +203,11 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int length, LP
 
 // Folding for search: MAP_COMPOSITE decomposes the Latin-1 and Latin Extended-A letters with marks
 // (é into e and U+0301, Å into A and U+030A) and the Hangul syllables stay whole; LCMAP_LOWERCASE
-// lower-cases ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic. ß, ø, æ and Ł have no
+// lower-cases ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic, and LCMAP_UPPERCASE upper-cases them. ß, ø, æ and Ł have no
 // decomposition. Both fail with ERROR_INSUFFICIENT_BUFFER when the output does not fit.
 #define MAP_COMPOSITE 0x00000040
 #define LCMAP_LOWERCASE 0x00000100
+#define LCMAP_UPPERCASE 0x00000200
 #define LOCALE_INVARIANT 0x007f
 #define ERROR_INSUFFICIENT_BUFFER 122L
 typedef DWORD LCID;

@@ -61,6 +61,8 @@ std::vector<CommandInfo> Commands = {
     {"FILETAG", 21, true, {CopyDataReplied(REPLY_CURRENT_FILE), CopyDataReplied(REPLY_FILE_TAG)}, nullptr, "", nullptr},
     // What it answers depends on the play state; with the play state unanswered, it reads 0.
     {"PLAYSTATE", 22, false, {}, nullptr, "stopped", nullptr},
+    // «abc» is in no entry.
+    {"LISTFIND", 24, false, {WRITE}, "0", "0", nullptr},
 };
 
 CommandFn Find(const char* name)
@@ -1629,6 +1631,30 @@ std::string Explained()
     return out;
 }
 
+// A request bot's search and the play that follows it: titles from the .m3u8 the player writes, marks
+// folded, then TRACKPLAY of a number found.
+void ASearchAndThePlayThatFollows()
+{
+    std::string list = ProgramFolder + "\\search.m3u8";
+    WriteFileBytes(list, "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:245,Caf\xC3\xA9 Lumi\xC3\xA8re - Night Ferry\r\nC:\\Music\\a.mp3\r\n"
+                         "C:\\Music\\Brindle - Salt Roads.mp3\r\n#EXTINF:198,CAF\xC3\x89 Noir - Morning Ferry\r\nC:\\Music\\c.mp3\r\n");
+    StopPlayer();
+    StartPlayer(true, ProgramFolder + "\\search-settings", list);
+    RunSteps({
+                 {"LISTFIND", "caf\xE9 ferry", {WRITE}, "2 1 3"},
+                 {"LISTFIND", "\"morning ferry\"", {WRITE}, "1 3"},
+                 {"LISTFIND", "salt", {WRITE}, "1 2"},
+                 {"LISTFIND", "music", {WRITE}, "0"},
+                 {"TRACKPLAY", "3", {SetPosition(2), Command(CMD_PLAY)}, "3"},
+             },
+             "");
+    CheckEq(2, Ctl(CTL_GET_LOADED), "TRACKPLAY plays the entry LISTFIND found");
+    StopPlayer();
+    DeleteFileA(SettingsFile().c_str());
+    DeleteFileA(list.c_str());
+    StartPlayer();
+}
+
 // Programs that imitate the player's window (hidden, version 0x2080, playlist files in a folder of
 // their own), second copies of the player and old windows, started after the player and so found
 // before it. The window that plays gets the call; each window's whole record is compared.
@@ -2039,6 +2065,7 @@ int main(int argc, char** argv)
         {"FILENAME of the program that runs", FileNameReadsTheRunningProgramsPlaylist},
         {"names outside the code page", ANameOutsideTheCodePageAnswersItsShortPath},
         {"titles and names in any script", TitlesAndNamesInAnyScript},
+        {"a search and the play that follows", ASearchAndThePlayThatFollows},
         {"hung player", AHungPlayerHoldsNoCallPastItsBudget, true},
         {"slow player", ASlowPlayerIsAnsweredAsAQuickOne, true},
         {"player reported hung", APlayerReportedHungCostsNoWait, true},
