@@ -10,9 +10,11 @@
 #include "../trackinfo/list_entry.h"
 #include "../trackinfo/now_playing.h"
 #include "../trackinfo/title.h"
+#include "../text/text.h"
 #include "added_name.h"
 #include "frame.h"
 #include "list_find.h"
+#include "now_playing_line.h"
 #include "tag_name.h"
 
 namespace {
@@ -189,6 +191,26 @@ TOLBRY_COMMAND(PLAYSTATE)
         // The player answers 3 while paused (its playing and paused bits); any answer but 1 and 0 is
         // taken as paused.
         AnswerText(call.text, call.playState == PLAY_STATE_PLAYING ? "playing" : call.playState == 0 ? "stopped" : "paused");
+    });
+}
+
+TOLBRY_COMMAND(NOWPLAYING)
+{
+    return RunCommand(data, Gate::Strict, [](CommandCall& call) {
+        WCHAR line[LINE_UNITS];
+        if (NowPlayingLine(call.player, call.version, call.text, line) == LineMade::BadTemplate) {
+            AnswerText(call.text, "ERR SYNTAX");
+            return;
+        }
+        // No more than an answer holds, on a whole character, before it is converted for the host.
+        size_t n = TextLength(line);
+        if (n > ANSWER_MAX) {
+            n = ANSWER_MAX;
+            if (line[n - 1] >= 0xD800 && line[n - 1] <= 0xDBFF)
+                --n;
+            line[n] = 0;
+        }
+        AnswerReadable(call.text, line);
     });
 }
 

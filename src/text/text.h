@@ -33,6 +33,16 @@ Char* FindLast(Char* text, Wanted c)
     return last;
 }
 
+// `text` into `out`, cut to `units` with its zero.
+template <typename Char>
+void CopyText(Char* out, const Char* text, size_t units)
+{
+    size_t n = 0;
+    for (; n + 1 < units && text[n] != 0; ++n)
+        out[n] = text[n];
+    out[n] = 0;
+}
+
 // Characters at the start of `text` that are `c`.
 template <typename Char>
 size_t SpanOf(const Char* text, Char c)

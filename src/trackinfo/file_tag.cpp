@@ -11,16 +11,6 @@ namespace {
 
 using ReplyWindowCloser = Closer<HWND, CloseReplyWindow>;
 
-// «file», 0, «name», 0, as the tag request carries them.
-DWORD FileAndName(const WCHAR* file, const WCHAR* name, WCHAR (&out)[PLAYER_FILE_UNITS + TAG_NAME_MAX + 1])
-{
-    size_t fileUnits = TextLength(file) + 1;
-    size_t nameUnits = TextLength(name) + 1;
-    std::memcpy(out, file, fileUnits * sizeof(WCHAR));
-    std::memcpy(out + fileUnits, name, nameUnits * sizeof(WCHAR));
-    return static_cast<DWORD>((fileUnits + nameUnits) * sizeof(WCHAR));
-}
-
 // The reply route; false when the player sent no reply to the request for the current file.
 bool AskByReply(PlayerLink& player, const WCHAR* name, WCHAR (&tag)[FILE_TAG_UNITS], TagRecord& r)
 {
@@ -36,10 +26,7 @@ bool AskByReply(PlayerLink& player, const WCHAR* name, WCHAR (&tag)[FILE_TAG_UNI
     r.fileReplied = wait.replied;
     if (!wait.replied)
         return false;
-    WCHAR request[PLAYER_FILE_UNITS + TAG_NAME_MAX + 1];
-    DWORD bytes = FileAndName(file, name, request);
-    RequestReply(player, window, wait, REPLY_FILE_TAG, request, bytes, tag, FILE_TAG_UNITS);
-    r.tagReplied = wait.replied;
+    r.tagReplied = AskTagByReply(player, window, wait, file, name, tag);
     return true;
 }
 
@@ -62,6 +49,20 @@ void AskThroughMemory(PlayerLink& player, const WCHAR* name, WCHAR (&tag)[FILE_T
 }
 
 } // namespace
+
+bool AskTagByReply(PlayerLink& player, HWND window, ReplyWait& wait, const WCHAR* file, const WCHAR* name,
+                   WCHAR (&tag)[FILE_TAG_UNITS])
+{
+    // «file», 0, «name», 0, as the request carries them.
+    WCHAR request[PLAYER_FILE_UNITS + TAG_NAME_MAX + 1];
+    size_t fileUnits = TextLength(file) + 1;
+    size_t nameUnits = TextLength(name) + 1;
+    std::memcpy(request, file, fileUnits * sizeof(WCHAR));
+    std::memcpy(request + fileUnits, name, nameUnits * sizeof(WCHAR));
+    RequestReply(player, window, wait, REPLY_FILE_TAG, request, static_cast<DWORD>((fileUnits + nameUnits) * sizeof(WCHAR)),
+                 tag, FILE_TAG_UNITS);
+    return wait.replied;
+}
 
 void ReadFileTag(PlayerLink& player, int version, const WCHAR* name, WCHAR (&tag)[FILE_TAG_UNITS], TagRecord* record)
 {

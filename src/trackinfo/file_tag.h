@@ -6,6 +6,7 @@
 
 #include "../player/messages.h"
 #include "../player/player_link.h"
+#include "../player/reply_window.h"
 #include "../player/tag_block.h"
 
 // The longest tag name the module passes on: letters, digits and underscores.
@@ -36,3 +37,8 @@ struct TagRecord {
 // file has no such tag or nothing answered. `version` is what the player's window answered.
 void ReadFileTag(PlayerLink& player, int version, const WCHAR* name, WCHAR (&tag)[FILE_TAG_UNITS],
                  TagRecord* record = nullptr);
+
+// The tag `name` of `file` by the reply route, through a reply window the caller made: true when the
+// player replied.
+bool AskTagByReply(PlayerLink& player, HWND window, ReplyWait& wait, const WCHAR* file, const WCHAR* name,
+                   WCHAR (&tag)[FILE_TAG_UNITS]);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "code_page_path.h"
+#include "network_path.h"
 #include "location/path_buffer.h"
 #include "../text/text.h"
 
@@ -32,27 +33,6 @@ void ReadUtf8Entry(const WCHAR* path, int position, char (&entry)[LINE_BUFFER])
     utf8Path[length + 1] = 0;
     ReadPlaylistEntry(utf8Path, position, entry, SKIP_BYTE_ORDER_MARK);
     entry[NameLength(entry)] = '\0';
-}
-
-// «\\server\share\...», or a drive letter whose device is a network redirector's: the DOS device
-// names say so without asking the volume, where GetDriveType asks the mount manager (two thirds of a
-// millisecond under Wine, on every call).
-bool OnNetwork(const char* name)
-{
-    if ((name[0] == '\\' || name[0] == '/') && (name[1] == '\\' || name[1] == '/'))
-        return true;
-    if (name[0] == '\0' || name[1] != ':')
-        return false;
-    const char drive[] = {name[0], ':', '\0'};
-    char device[MAX_PATH];
-    if (QueryDosDeviceA(drive, device, MAX_PATH) == 0)
-        return false;
-    // Mapped shares are under \Device\Mup or a redirector (LanmanRedirector, WebDavRedirector, RdpDr
-    // for a remote desktop's drives, the virtual machines' Rdr ones); «subst» onto a share is \??\UNC\.
-    for (const char* network : {"\\Mup", "\\??\\UNC\\", "Redirector", "Rdr", "RdpDr"})
-        if (std::strstr(device, network) != nullptr)
-            return true;
-    return false;
 }
 
 } // namespace

@@ -101,7 +101,8 @@ TEST(NoAllocation, InTheModulesOwnCommands)
                                                        {TRACKSEEK, "+5"}, {TRACKSEEK, "90"}, {VOLUME, "+10"},
                                                        {VOLUME, "50"},   {SHUFFLE, "1"},  {REPEAT, "0"},
                                                        {RATING, "9"},    {LISTTITLE, "2"}, {LISTFILE, ""},
-                                                       {LISTADD, "\"new.mp3\""}, {LISTFIND, "ferry \"salt roads\""}};
+                                                       {LISTADD, "\"new.mp3\""}, {LISTFIND, "ferry \"salt roads\""},
+                                                       {NOWPLAYING, "[%artist% - ]%title% %playback_time%"}};
     for (const auto& c : calls) {
         char data[1024];
         std::strcpy(data, c.second);
