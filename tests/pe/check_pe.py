@@ -11,13 +11,15 @@ import pefile
 DLL = None
 MACHINE = None
 MACHINES = {"i386": (0x14C, 0x10B), "amd64": (0x8664, 0x20B)}
-MAX_SIZE = {"i386": 28 * 1024, "amd64": 31 * 1024}
+# The template reader, the now-playing fields and the search took it from 27 and 30 KiB.
+MAX_SIZE = {"i386": 40 * 1024, "amd64": 46 * 1024}
 # The eight commands, the load-time call that Unicode hosts make, then the module's own.
 EXPORTS = [(1, "DISPNAME"), (2, "FILEINFO"), (3, "FILENAME"), (4, "TRACKLAST"),
            (5, "TRACKNEXT"), (6, "TRACKPAUSE"), (7, "TRACKPLAY"), (8, "TRACKSTOP"), (9, "LoadDll"),
            (10, "FILEPOS"), (11, "FILERATE"), (12, "LISTINFO"), (13, "TRACKSEEK"),
            (14, "VOLUME"), (15, "SHUFFLE"), (16, "REPEAT"), (17, "RATING"),
-           (18, "LISTTITLE"), (19, "LISTFILE"), (20, "LISTADD"), (21, "FILETAG"), (22, "PLAYSTATE")]
+           (18, "LISTTITLE"), (19, "LISTFILE"), (20, "LISTADD"), (21, "FILETAG"), (22, "PLAYSTATE"),
+           (23, "NOWPLAYING"), (24, "LISTFIND")]
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll", "msvcrt.dll"}
 STRINGS = [("Comments", "Quendrel Addon."),
            ("FileDescription", None),
@@ -58,7 +60,7 @@ class Image(unittest.TestCase):
             self.assertTrue(any(begin <= symbol.address < end for begin, end in ranges),
                             symbol.name.decode() + " has unwind data")
 
-    def test_exports_the_twenty_two_routines_by_name_at_fixed_ordinals(self):
+    def test_exports_every_routine_by_name_at_fixed_ordinals(self):
         exports = self.pe.DIRECTORY_ENTRY_EXPORT
         self.assertEqual(b"tolbry.dll", self.pe.get_string_at_rva(exports.struct.Name))
         self.assertEqual(1, exports.struct.Base)

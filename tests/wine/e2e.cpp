@@ -61,6 +61,9 @@ std::vector<CommandInfo> Commands = {
     {"FILETAG", 21, true, {CopyDataReplied(REPLY_CURRENT_FILE), CopyDataReplied(REPLY_FILE_TAG)}, nullptr, "", nullptr},
     // What it answers depends on the play state; with the play state unanswered, it reads 0.
     {"PLAYSTATE", 22, false, {}, nullptr, "stopped", nullptr},
+    // «abc» is a template of plain text: the identity reads alone.
+    {"NOWPLAYING", 23, true, {LIST_POS, CopyDataReplied(REPLY_CURRENT_FILE), LIST_POS, CopyDataReplied(REPLY_CURRENT_FILE)},
+     nullptr, "", nullptr},
     // «abc» is in no entry.
     {"LISTFIND", 24, false, {WRITE}, "0", "0", nullptr},
 };
@@ -1655,6 +1658,32 @@ void ASearchAndThePlayThatFollows()
     StartPlayer();
 }
 
+// The README's now-playing line in one call, across processes: the track's identity read before the
+// first field and after the last, each field's message once; a track that changes between the two
+// reads is gathered again, never mixed.
+void TheNowPlayingLine()
+{
+    if (!CrossProcess)
+        return;
+    Ctl(CTL_FORCE_POSITION, 2);
+    Ctl(CTL_SET_ELAPSED, 151000);
+    const Messages identity = {LIST_POS, CopyDataReplied(REPLY_CURRENT_FILE)};
+    const Message tag = CopyDataReplied(REPLY_FILE_TAG);
+    RunSteps({
+                 {"NOWPLAYING", "%artist% - %title% (%album%, %year%) '['%playback_time%/%length%']' %bitrate% kbps",
+                  Then(identity, Then({tag, tag, tag, tag, ELAPSED, TRACK_LENGTH, BITRATE}, identity)),
+                  "Copper Lantern - Night Tram (Harbour Lights, 2019) [2:31/5:12] 256 kbps"},
+                 {"NOWPLAYING", "[%album% - ]$if(", {}, "ERR SYNTAX"},
+             },
+             "");
+    // The song ends after the gate, the identity read and the tag: the after-read sees the next one.
+    Ctl(CTL_CHANGE_AFTER, 5);
+    RunSteps({{"NOWPLAYING", "%title%", Then(identity, Then({tag}, Then(identity, Then(identity, Then({tag}, identity))))),
+               "Low Tide"}},
+             "a track that changes: ");
+    Ctl(CTL_FORCE_POSITION, 0);
+}
+
 // Programs that imitate the player's window (hidden, version 0x2080, playlist files in a folder of
 // their own), second copies of the player and old windows, started after the player and so found
 // before it. The window that plays gets the call; each window's whole record is compared.
@@ -1954,7 +1983,7 @@ void LoadingAndUnloadingSendNothing()
     CheckTrue(GetProcAddress(Module, MAKEINTRESOURCEA(9)) != nullptr &&
                   GetProcAddress(Module, MAKEINTRESOURCEA(9)) == GetProcAddress(Module, "LoadDll"),
               "LoadDll is ordinal 9");
-    CheckTrue(GetProcAddress(Module, MAKEINTRESOURCEA(23)) == nullptr, "nothing at ordinal 23");
+    CheckTrue(GetProcAddress(Module, MAKEINTRESOURCEA(25)) == nullptr, "nothing at ordinal 25");
     CheckTrue(GetProcAddress(Module, "DllMain") == nullptr && GetProcAddress(Module, "PlayerWindow") == nullptr &&
                   GetProcAddress(Module, "DISPNAME@24") == nullptr,
               "nothing else is exported");
@@ -2066,6 +2095,7 @@ int main(int argc, char** argv)
         {"names outside the code page", ANameOutsideTheCodePageAnswersItsShortPath},
         {"titles and names in any script", TitlesAndNamesInAnyScript},
         {"a search and the play that follows", ASearchAndThePlayThatFollows},
+        {"the now-playing line", TheNowPlayingLine},
         {"hung player", AHungPlayerHoldsNoCallPastItsBudget, true},
         {"slow player", ASlowPlayerIsAnsweredAsAQuickOne, true},
         {"player reported hung", APlayerReportedHungCostsNoWait, true},

@@ -6,6 +6,10 @@
 //   SMALL <fresh-install|program-folder> 100 <module µs> <floor µs> <median cost ratio> [shell32 loaded before]
 //        FILENAME at 100 entries against the same platform work done directly
 //   LOADS <LoadLibrary+FreeLibrary per second of the DLL> <the same of EMPTY.dll>
+//   LINE <in-process|cross-process> <NOWPLAYING calls/s> <six single calls' lines/s> <median cost ratio>
+//        the README's now-playing line through one call against the same line from six
+//   SEARCH <entries> <LISTFIND µs> <LISTFIND, Unicode host µs> <FILENAME µs> <floor µs>   a word only
+//        the last entry holds, against FILENAME of the last entry and a bare decode-fold-wcsstr loop
 //   AGAINST <in-process|other-thread|cross-process> <command> <this DLL's calls/s> <the earlier one's> <cost ratio>
 //        with --against, each command against an earlier build of the DLL (FILENAME-100: at 100 entries);
 //        other-thread: the player's window on another thread of the host's process
@@ -17,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -204,6 +209,53 @@ void BareFileTag(HWND w, DWORD start)
     wsprintfA(Data, "%s", ansi);
 }
 
+// The README's now-playing line, in the module's template and as the six single calls make it.
+const char* const NOW_PLAYING_LINE = "%artist% - %title% (%album%, %year%) '['%playback_time%/%length%']' %bitrate% kbps";
+
+// NOWPLAYING's platform work for that line: the reply window, the identity read (the position and the
+// file by reply), the four tags by reply, the times and the bitrate, the identity read again, and the
+// 8-bit answer.
+void BareNowPlaying(HWND w, DWORD start)
+{
+    static BareReply wait;
+    HWND window = CreateWindowExW(0, STATIC_CLASS, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&wait));
+    wait.system = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BareReplyProc)));
+    static WCHAR file[2][1040];
+    static WCHAR tags[4][1024];
+    static WCHAR request[1040 + 64];
+    auto identity = [&](WCHAR* out) {
+        Ask(w, QUERY_LIST_POS, 0, start);
+        wait.expected = REPLY_CURRENT_FILE;
+        COPYDATASTRUCT ask = {REPLY_CURRENT_FILE, 0, nullptr};
+        Send(w, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&ask), start);
+        std::memcpy(out, wait.text, sizeof file[0]);
+    };
+    identity(file[0]);
+    const WCHAR* const names[] = {L"artist", L"title", L"album", L"year"};
+    size_t fileUnits = static_cast<size_t>(lstrlenW(file[0])) + 1;
+    std::memcpy(request, file[0], fileUnits * 2);
+    for (int i = 0; i < 4; ++i) {
+        size_t nameUnits = static_cast<size_t>(lstrlenW(names[i])) + 1;
+        std::memcpy(request + fileUnits, names[i], nameUnits * 2);
+        wait.expected = REPLY_FILE_TAG;
+        COPYDATASTRUCT ask = {REPLY_FILE_TAG, static_cast<DWORD>((fileUnits + nameUnits) * 2), request};
+        Send(w, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&ask), start);
+        std::memcpy(tags[i], wait.text, sizeof tags[i]);
+    }
+    int elapsed = Ask(w, QUERY_ELAPSED_TIME, ELAPSED_IN_MILLISECONDS, start) / 1000;
+    int length = Ask(w, QUERY_TRACK_LENGTH, TRACK_LENGTH_IN_SECONDS, start);
+    int bitrate = Ask(w, QUERY_TRACK_INFO, TRACK_INFO_BITRATE, start);
+    identity(file[1]);
+    DestroyWindow(window);
+    WCHAR line[1024];
+    wsprintfW(line, L"%s - %s (%s, %s) [%d:%02d/%d:%02d] %d kbps", tags[0], tags[1], tags[2], tags[3], elapsed / 60,
+              elapsed % 60, length / 60, length % 60, bitrate);
+    char ansi[1024 * 3];
+    WideCharToMultiByte(CP_ACP, 0, line, -1, ansi, sizeof ansi, nullptr, nullptr);
+    wsprintfA(Data, "%s", ansi);
+}
+
 // The module's own commands, as the bench calls them: queries alone, and TRACKSEEK a step of 0.
 void BareOwnCommand(const char* command, HWND w, DWORD start)
 {
@@ -226,6 +278,8 @@ void BareOwnCommand(const char* command, HWND w, DWORD start)
         BareListEntry(w, Is(command, "LISTTITLE") ? QUERY_LIST_TITLE : QUERY_LIST_FILE, start);
     } else if (Is(command, "FILETAG")) {
         BareFileTag(w, start);
+    } else if (Is(command, "NOWPLAYING")) {
+        BareNowPlaying(w, start);
     } else if (Is(command, "PLAYSTATE")) {
         wsprintfA(Data, "%s", "playing");
     } else if (Is(command, "LISTADD")) {
@@ -332,6 +386,30 @@ void Measure(const char* where, const char* command, const char* shownAs, const 
     std::fflush(stdout);
 }
 
+CommandFn CommandOf(HMODULE module, const char* name)
+{
+    return reinterpret_cast<CommandFn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// The README's line through one NOWPLAYING call against the same line from the six single calls
+// (FILETAG four times, FILEPOS, FILERATE), each of which finds and gates the player again.
+void MeasureLine(const char* where)
+{
+    CommandFn now = CommandOf(Module, "NOWPLAYING"), tag = CommandOf(Module, "FILETAG"),
+              pos = CommandOf(Module, "FILEPOS"), rate = CommandOf(Module, "FILERATE");
+    Pair pair = MeasurePair(CallsFor(now, NOW_PLAYING_LINE), [now](int n) { ModuleCalls(now, n, NOW_PLAYING_LINE); },
+                            [tag, pos, rate](int n) {
+                                for (int i = 0; i < n; ++i) {
+                                    for (const char* name : {"artist", "title", "album", "year"})
+                                        ModuleCalls(tag, 1, name);
+                                    ModuleCalls(pos, 1, "");
+                                    ModuleCalls(rate, 1, "");
+                                }
+                            });
+    std::printf("LINE %s %.0f %.0f %.3f\n", where, pair.module, pair.bare, pair.ratio);
+    std::fflush(stdout);
+}
+
 void MeasureAll(const char* where)
 {
     Measure(where, "TRACKNEXT", "TRACKNEXT");
@@ -350,6 +428,8 @@ void MeasureAll(const char* where)
     SendMessageA(player, WM_USER, 1, CTL_SET_OLDER);
     Measure(where, "FILETAG", "FILETAG-memory", "artist");
     SendMessageA(player, WM_USER, 0, CTL_SET_OLDER);
+    Measure(where, "NOWPLAYING", "NOWPLAYING", NOW_PLAYING_LINE);
+    MeasureLine(where);
 }
 
 HMODULE Earlier = nullptr;
@@ -391,11 +471,6 @@ void StopPlayerThread(PlayerThread& player)
     SendMessageA(player.window, WM_CLOSE, 0, 0);
     WaitForSingleObject(player.thread, 10000);
     CloseHandle(player.thread);
-}
-
-CommandFn CommandOf(HMODULE module, const char* name)
-{
-    return reinterpret_cast<CommandFn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
 // Each command of this DLL against the same command of an earlier build, loaded beside it in the same
@@ -503,22 +578,118 @@ double BestFileName(CommandFn filename, int rounds)
 
 std::string DllPath;
 
-// FILENAME for a Unicode host (a copy of the DLL, loaded beside the first and switched by its
-// load-time call) against the 8-bit FILENAME, in alternating rounds over the same playlist.
-void MeasureUnicode(const std::string& folder, CommandFn filename, int entries, int reps)
+// A copy of the DLL, loaded beside the first and switched to a Unicode host by its load-time call;
+// null when there is none.
+HMODULE LoadUnicodeCopy(const std::string& folder)
 {
     std::string copy = folder + "\\tolbry-unicode.dll";
     CopyFileA(DllPath.c_str(), copy.c_str(), FALSE);
     HMODULE unicode = LoadLibraryA(copy.c_str());
     typedef void(WINAPI * LoadDllFn)(LOADINFO*);
     LoadDllFn loadDll = reinterpret_cast<LoadDllFn>(reinterpret_cast<void*>(GetProcAddress(unicode, "LoadDll")));
-    CommandFn wideFilename = reinterpret_cast<CommandFn>(reinterpret_cast<void*>(GetProcAddress(unicode, "FILENAME")));
-    if (unicode == nullptr || loadDll == nullptr || wideFilename == nullptr || unicode == Module) {
+    if (unicode == nullptr || loadDll == nullptr || unicode == Module) {
         std::fprintf(stderr, "wine_bench: no second copy of the DLL for a Unicode host\n");
-        return;
+        return nullptr;
     }
     LOADINFO info = {7 | (77 << 16), nullptr, TRUE, FALSE, 0, 2048};
     loadDll(&info);
+    return unicode;
+}
+
+void FreeUnicodeCopy(const std::string& folder, HMODULE unicode)
+{
+    FreeLibrary(unicode);
+    DeleteFileA((folder + "\\tolbry-unicode.dll").c_str());
+}
+
+// The floor of LISTFIND's matching: the file read in the same blocks, each line decoded and folded
+// with the same platform calls, and the word looked for with wcsstr. Answers the matches.
+int BareSearch(const std::string& path, const WCHAR* word)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    static char block[64 * 1024 + 4096];
+    static WCHAR wide[4096], decomposed[4096], folded[4096];
+    size_t carried = 0;
+    int matches = 0;
+    DWORD got = 0;
+    while (ReadFile(file, block + carried, 64 * 1024, &got, nullptr) && got > 0) {
+        const char* p = block;
+        const char* end = block + carried + got;
+        for (const char* stop; (stop = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr;
+             p = stop + 1) {
+            int n = MultiByteToWideChar(CP_UTF8, 0, p, static_cast<int>(stop - p), wide, 4096);
+            n = FoldStringW(MAP_COMPOSITE, wide, n, decomposed, 4096);
+            n = LCMapStringW(LOCALE_INVARIANT, LCMAP_LOWERCASE, decomposed, n, folded, 4095);
+            folded[n > 0 ? n : 0] = 0;
+            matches += std::wcsstr(folded, word) != nullptr && *p != '#';
+        }
+        carried = static_cast<size_t>(end - p);
+        std::memmove(block, p, carried);
+    }
+    CloseHandle(file);
+    return matches;
+}
+
+// LISTFIND for a word only the last entry holds, for an 8-bit and a Unicode host, against FILENAME of
+// the last entry over the same playlist (the player writes the same entries to both files) and the
+// floor above: best of `reps` rounds, in µs.
+void MeasureSearch(const std::string& folder, const std::string& path, CommandFn filename, int entries, int reps)
+{
+    std::string m3u8 = folder + "\\WINAMP.m3u8";
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+        std::FILE* out = std::fopen(m3u8.c_str(), "wb");
+        std::fputs("\xEF\xBB\xBF", out);
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            std::fwrite(buffer, 1, n, out);
+        std::fclose(out);
+        std::fclose(in);
+    }
+    HMODULE unicode = LoadUnicodeCopy(folder);
+    CommandFn find = CommandOf(Module, "LISTFIND");
+    CommandFn wideFind = unicode != nullptr ? CommandOf(unicode, "LISTFIND") : nullptr;
+    std::string word = std::to_string(entries - 1);
+    std::wstring wideWord(word.begin(), word.end());
+    static WCHAR wide[1024];
+    double best[4] = {1e30, 1e30, 1e30, 1e30};
+    int bare = 0;
+    for (int round = 0; round < reps; ++round) {
+        double t[5];
+        t[0] = Now();
+        std::strcpy(Data, word.c_str());
+        find(0, 0, Data, 0, 0, 0);
+        t[1] = Now();
+        for (size_t i = 0; i <= wideWord.size(); ++i)
+            wide[i] = wideWord.c_str()[i];
+        if (wideFind != nullptr)
+            wideFind(0, 0, wide, 0, 0, 0);
+        t[2] = Now();
+        char line[1024];
+        filename(0, 0, line, 0, 0, 0);
+        t[3] = Now();
+        bare = BareSearch(m3u8, wideWord.c_str());
+        t[4] = Now();
+        for (int i = 0; i < 4; ++i)
+            best[i] = t[i + 1] - t[i] < best[i] ? t[i + 1] - t[i] : best[i];
+    }
+    std::string expected = "1 " + std::to_string(entries);
+    if (Data != expected || bare != 1)
+        std::fprintf(stderr, "wine_bench: LISTFIND answered %s, the bare loop found %d\n", Data, bare);
+    std::printf("SEARCH %d %.1f %.1f %.1f %.1f\n", entries, best[0] * 1e6, best[1] * 1e6, best[2] * 1e6, best[3] * 1e6);
+    std::fflush(stdout);
+    if (unicode != nullptr)
+        FreeUnicodeCopy(folder, unicode);
+    DeleteFileA(m3u8.c_str());
+}
+
+// FILENAME for a Unicode host against the 8-bit FILENAME, in alternating rounds over the same playlist.
+void MeasureUnicode(const std::string& folder, CommandFn filename, int entries, int reps)
+{
+    HMODULE unicode = LoadUnicodeCopy(folder);
+    CommandFn wideFilename = unicode != nullptr ? CommandOf(unicode, "FILENAME") : nullptr;
+    if (wideFilename == nullptr)
+        return;
     static WCHAR wide[1024];
     double best[2] = {1e30, 1e30};
     for (int round = 0; round < reps; ++round) {
@@ -538,8 +709,7 @@ void MeasureUnicode(const std::string& folder, CommandFn filename, int entries, 
         std::fprintf(stderr, "wine_bench: the Unicode host's FILENAME answered %s\n", answer);
     std::printf("UNICODE %d %.1f %.1f\n", entries, best[0] * 1e6, best[1] * 1e6);
     std::fflush(stdout);
-    FreeLibrary(unicode);
-    DeleteFileA(copy.c_str());
+    FreeUnicodeCopy(folder, unicode);
 }
 
 // FILENAME against an in-process player that leaves the playlist file as it stands, current entry last.
@@ -584,8 +754,10 @@ void MeasureReading(const std::string& folder, bool quick)
             std::fprintf(stderr, "wine_bench: FILENAME answered %s\n", Data);
         std::printf("READ %d %.1f %.1f %.1f\n", entries, best[0] * 1e6, best[1] * 1e6, best[2] * 1e6);
         std::fflush(stdout);
-        if (entries == (quick ? 10000 : 100000))
+        if (entries == (quick ? 10000 : 100000)) {
             MeasureUnicode(folder, filename, entries, reps);
+            MeasureSearch(folder, playlistFile, filename, entries, reps);
+        }
         // A current installation: paths.ini beside the program names the folder of the playlist.
         if (entries == 10000) {
             std::string settings = folder + "\\paths.ini";

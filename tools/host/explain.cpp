@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../../src/commands/list_find.h"
+#include "../../src/commands/now_playing_line.h"
 #include "../../src/player/check_player.h"
 #include "../../src/player/messages.h"
 #include "../player/message_names.h"
@@ -225,6 +226,35 @@ void ExplainListFind(HWND window, const char* text)
     std::printf("  answers %s\n", answer);
 }
 
+// What NOWPLAYING asks and fills in for `text`, by the module's own code.
+void ExplainNowPlaying(HWND window, int version, const char* text)
+{
+    PlayerLink link{window, GetTickCount(), false};
+    char data[1024];
+    lstrcpynA(data, text, sizeof data);
+    static LineRecord r;
+    static WCHAR line[LINE_UNITS];
+    LineMade made = NowPlayingLine(link, version, HostText{data, 0}, line, &r);
+    std::printf("NOWPLAYING %s:\n", text);
+    if (made == LineMade::BadTemplate) {
+        std::printf("  ERR SYNTAX: reading stopped at character %u, %s:\n    %s\n    %*s^\n",
+                    static_cast<unsigned>(r.error.at + 1), r.error.why, text, static_cast<int>(r.error.at), "");
+        return;
+    }
+    for (int i = 0; i < r.fields.reads; ++i)
+        std::printf("  identity read %d (%s the fields of gathering %d): position %d, %s\n", i + 1,
+                    i % 2 == 0 ? "before" : "after", i / 2 + 1, r.fields.read[i].position,
+                    Utf8(r.fields.read[i].text).c_str());
+    for (int i = 0; i < r.fields.fields; ++i)
+        std::printf("  %%%s%% from %s: %s\n", r.fields.field[i].name, r.fields.field[i].from,
+                    Utf8(r.fields.field[i].text).c_str());
+    if (made == LineMade::Changed)
+        std::printf("  the track changed during both gatherings: the answer is the empty text\n");
+    else if (r.gatherings > 1)
+        std::printf("  the track changed during the first gathering: the line is the second's\n");
+    std::printf("  line: %s\n", Utf8(line).c_str());
+}
+
 } // namespace
 
 int Explain(const char* command, const char* text)
@@ -242,6 +272,13 @@ int Explain(const char* command, const char* text)
     if (search.used < 0)
         return 0;
     std::printf("A call uses window %d: %s.\n", search.used + 1, ChoiceName(search.choice));
+    if (std::strcmp(command, "NOWPLAYING") == 0) {
+        if (search.choice == WindowChoice::Playing)
+            ExplainNowPlaying(link.window, search.seen[search.used].version, text);
+        else
+            std::printf("NOWPLAYING answers ERR 3: the player is not playing\n");
+        return 0;
+    }
     if (std::strcmp(command, "LISTFIND") == 0) {
         if (search.choice != WindowChoice::FirstFound)
             ExplainListFind(link.window, text);

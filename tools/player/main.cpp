@@ -1,6 +1,6 @@
 // standin-player [--real] [--version N] [--state playing|paused|stopped] [--register] [--hidden]
 //                [--verbose] [--slow MS] [--hang-after N] [--settings DIR | --own-folder DIR] [--scroll]
-//                [--imitation] [--older] [--slow-tags MS] [--entries N]
+//                [--imitation] [--older] [--slow-tags MS] [--entries N] [--change-after N] [--covers]
 //                [PLAYLIST.m3u | PLAYLIST.m3u8]
 // Runs a window of the player's class until it is closed or told to quit, answering as the player does.
 // Like the player, it keeps its playlist files beside its own program unless paths.ini there says
@@ -22,7 +22,8 @@ int Usage()
                  "usage: standin-player [--real] [--version N] [--state playing|paused|stopped]\n"
                  "                      [--register] [--hidden] [--verbose] [--slow MS] [--hang-after N]\n"
                  "                      [--settings DIR | --own-folder DIR] [--scroll] [--imitation]\n"
-                 "                      [--older] [--slow-tags MS] [--entries N]\n"
+                 "                      [--older] [--slow-tags MS] [--entries N] [--change-after N]\n"
+                 "                      [--covers]\n"
                  "                      [PLAYLIST.m3u | PLAYLIST.m3u8]\n");
     return 2;
 }
@@ -71,6 +72,10 @@ int main(int argc, char** argv)
             options.older = true;
         } else if (arg == "--slow-tags" && hasValue) {
             options.slowTagsMs = std::atoi(argv[++i]);
+        } else if (arg == "--change-after" && hasValue) {
+            options.changeAfter = std::atoi(argv[++i]);
+        } else if (arg == "--covers") {
+            options.covers = true;
         } else if (arg == "--entries" && hasValue) {
             options.entries = std::atoi(argv[++i]);
         } else if (arg == "--scroll") {

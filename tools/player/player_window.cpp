@@ -47,6 +47,7 @@ struct Player {
     bool vanish = false;
     int slowMs = 0;
     int hangAfter = -1;
+    int changeAfter = -1;
     HANDLE release = nullptr;
     int scrollStep = -1;  // -1: the plain title
     std::string settingsFolder; // the folder paths.ini names, as this process expands it; empty: none
@@ -304,6 +305,7 @@ LRESULT AnswerControl(Player& p, WPARAM w, LPARAM l, HWND window)
     case CTL_VANISH: p.vanish = true; return 1;
     case CTL_SET_SLOW: p.slowMs = value; return 1;
     case CTL_HANG_AFTER: p.hangAfter = value; return 1;
+    case CTL_CHANGE_AFTER: p.changeAfter = value; return 1;
     case CTL_SETTLED: return p.settled ? 1 : 0;
     case CTL_SET_ELAPSED: p.elapsedMs = value; return 1;
     case CTL_GET_VOLUME: return p.volume;
@@ -617,6 +619,15 @@ LRESULT CALLBACK PlayerProc(HWND window, UINT msg, WPARAM w, LPARAM l)
         }
         if (p->slowMs > 0)
             Sleep(static_cast<DWORD>(p->slowMs));
+        if (p->changeAfter == 0 && !p->playlist.empty()) {
+            // The song ended between two messages of a caller's.
+            int next = (p->loaded + 1) % static_cast<int>(p->playlist.size());
+            p->position = next;
+            Load(*p, next);
+            p->changeAfter = -1;
+        } else if (p->changeAfter > 0) {
+            --p->changeAfter;
+        }
     }
 
     LRESULT answer = 0;
@@ -708,6 +719,13 @@ HWND CreatePlayerWindow(const PlayerOptions& options)
     player.writeMode = options.realPlayer ? WRITE_AFTER_CHANGE : WRITE_ALWAYS;
     player.slowMs = options.slowMs;
     player.hangAfter = options.hangAfter;
+    player.changeAfter = options.changeAfter;
+    if (options.covers) {
+        CreateDirectoryA("C:\\Music", nullptr);
+        for (const char* image : {"C:\\Music\\Harbour Lights.png", "C:\\Music\\Cover.JPG"})
+            if (std::FILE* f = std::fopen(image, "wb"))
+                std::fclose(f);
+    }
     player.release = CreateEventA(nullptr, FALSE, FALSE, PLAYER_RELEASE_EVENT);
     player.imitation = options.imitation;
     player.older = options.older;

@@ -29,6 +29,9 @@ struct PlayerOptions {
                               // only the request block in its memory
     int slowTagsMs = 0;       // read a file's tags this long before writing the request block's answer
     int entries = 0;          // a generated playlist of this many entries in place of `playlist`
+    int changeAfter = -1;     // after handling this many of the player's messages, play the next track
+    bool covers = false;      // leave cover images in C:\Music, beside the built-in playlist's files:
+                              // "Harbour Lights.png" (an album's) and "Cover.JPG"
 };
 
 // Behaviour of WRITE_PLAYLIST.
@@ -75,7 +78,9 @@ constexpr LPARAM CTL_GET_LENGTH = 9027;     // the playlist's length
 constexpr LPARAM CTL_GET_STRINGS = 9028;    // the low 32 bits of where the shared string buffer lies
 constexpr LPARAM CTL_SET_OLDER = 9029;      // wParam: 1 no replies by message, only the request block
 constexpr LPARAM CTL_SET_SLOW_TAGS = 9030;  // wParam: ms a request block's tag read takes
-constexpr LPARAM CTL_LAST = CTL_SET_SLOW_TAGS; // a new control goes after this one, and becomes the last
+constexpr LPARAM CTL_CHANGE_AFTER = 9031;   // wParam: handle this many more of the player's messages, then
+                                            // play the next track, as if the song had ended
+constexpr LPARAM CTL_LAST = CTL_CHANGE_AFTER; // a new control goes after this one, and becomes the last
 
 // A hung stand-in waits for this event (at most a minute) before it handles messages again.
 constexpr const char* PLAYER_RELEASE_EVENT = "tolbry-standin-release";
