@@ -168,6 +168,36 @@ lines += ["", "## Per call under Wine, against the stand-in player", "",
 for build, wine, _, _ in BUILDS:
     for where, command, module, bare, ratio in wine_lines(wine, "CALLS"):
         lines.append(f"| {build} | {where} | {command} | {int(module):,} | {int(bare):,} | {float(ratio):.3f} |")
+line_rows = [(build, row) for build, wine, _, _ in BUILDS for row in wine_lines(wine, "LINE")]
+if line_rows:
+    lines += ["", "## The now-playing line in one call", "",
+              "The README's line through one `NOWPLAYING` call (`%artist% - %title% (%album%, %year%) "
+              "'['%playback_time%/%length%']' %bitrate% kbps`) against the same line from the six single calls "
+              "it replaces (`FILETAG` artist, title, album and year, `FILEPOS`, `FILERATE`), each of which finds "
+              "and gates the player again and makes its own reply window. Paired rounds as above. Goal across "
+              "processes: at most 0.5. `NOWPLAYING` against the bare messages it sends is the table's "
+              "NOWPLAYING row (goal: at most 1.05).", "",
+              "| build | where | NOWPLAYING calls/s | six calls' lines/s | cost ratio (one call / six) |",
+              "|---|---|---:|---:|---:|"]
+    for build, (where, module, six, ratio) in line_rows:
+        lines.append(f"| {build} | {where} | {float(module):,.0f} | {float(six):,.0f} | {float(ratio):.3f} |")
+search_rows = [(build, row) for build, wine, _, _ in BUILDS for row in wine_lines(wine, "SEARCH")]
+if search_rows:
+    lines += ["", "## LISTFIND over a large playlist", "",
+              "`LISTFIND` with a word only the last entry holds (the whole `WINAMP.m3u8` read, every title and "
+              "file name folded and matched), for an 8-bit and a Unicode host, against `FILENAME` with the "
+              "current entry last over the same entries (both after the same write request; goal: at most 1.5), "
+              "and against a bare loop that reads the same file in the same blocks, decodes and folds each line "
+              "with the same platform calls (`MultiByteToWideChar`, `FoldStringW`, `LCMapStringW`) and looks "
+              "for the word with `wcsstr` (goal: at most 1.1; the module folds plain ASCII itself, as the system "
+              "would, and asks the system only for the rest). Best of several rounds, in µs.", "",
+              "| build | entries | LISTFIND | Unicode host | FILENAME | floor | LISTFIND / FILENAME | "
+              "Unicode / FILENAME | LISTFIND / floor |",
+              "|---|---:|---:|---:|---:|---:|---:|---:|---:|"]
+    for build, (entries, narrow, wide, filename, floor) in search_rows:
+        n, w, f, b = float(narrow), float(wide), float(filename), float(floor)
+        lines.append(f"| {build} | {int(entries):,} | {n:,.0f} | {w:,.0f} | {f:,.0f} | {b:,.0f} | {n / f:.3f} | "
+                     f"{w / f:.3f} | {n / b:.3f} |")
 earlier = open(os.path.join(out, "against.txt")).read().strip() if os.path.exists(os.path.join(out, "against.txt")) else ""
 against = [(build, row) for build, wine, _, _ in BUILDS for row in wine_lines(wine, "AGAINST")]
 if against:

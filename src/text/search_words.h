@@ -15,6 +15,8 @@ constexpr size_t FOLDED_UNITS = 4096;
 struct SearchWords {
     int count;
     unsigned all;                      // a bit for each word
+    unsigned ascii;                    // the bits of the words that are plain ASCII once folded
+    bool sse2;                         // the processor can compare 16 bytes at a time
     size_t start[SEARCH_WORDS_MAX];    // into `units`
     size_t length[SEARCH_WORDS_MAX];
     WCHAR units[FOLDED_UNITS];
@@ -38,3 +40,5 @@ size_t FoldBytes(const char* text, size_t n, UINT codePage, WCHAR (&out)[FOLDED_
 
 // The bits of the words among `wanted` that occur in the folded `text`.
 unsigned WordsIn(const SearchWords& words, unsigned wanted, const WCHAR* text, size_t n);
+// The same of `n` bytes in `codePage`, folded as they are read.
+unsigned WordsInBytes(const SearchWords& words, unsigned wanted, const char* text, size_t n, UINT codePage);

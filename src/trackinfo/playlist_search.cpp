@@ -1,5 +1,8 @@
 #include "playlist_search.h"
 
+#include <emmintrin.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "../player/messages.h"
@@ -22,21 +25,35 @@ struct Search {
     size_t room;
     size_t used;
     bool numbersFull;
-    // The title of the #EXTINF line just before, as it stands in the file.
+    // The title of the #EXTINF line just before, as it stands in the file: in the block being read,
+    // and copied into `kept` only when the block is done with before its entry comes.
     bool titled;
+    const char* title;
     size_t titleLength;
-    char title[LINE_MAX];
+    char kept[LINE_MAX];
+    const LineScan* scan;
     SearchRecord* record;
 };
 
-// The part of an entry's line its file is known by: after the last «\» or «/», or a URL whole.
-void FileName(const char* line, size_t length, const char*& name, size_t& nameLength)
+// The places of «\» and «/» among 16 bytes, a bit each.
+__attribute__((target("sse2"))) int Slashes16(const char* bytes)
 {
-    size_t start = 0;
-    if (!IsUrl(line, length))
-        for (size_t i = 0; i < length; ++i)
-            if (line[i] == '\\' || line[i] == '/')
-                start = i + 1;
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(b, _mm_set1_epi8('/'))));
+}
+
+// The part of an entry's line its file is known by: after the last «\» or «/», or a URL whole.
+void FileName(const char* line, size_t length, bool sse2, const char*& name, size_t& nameLength)
+{
+    size_t start = IsUrl(line, length) ? 0 : length;
+    // From the end, 16 bytes at a time: the name is short beside its folders.
+    for (; sse2 && start >= 16; start -= 16)
+        if (int slashes = Slashes16(line + start - 16)) {
+            start = start - 16 + static_cast<size_t>(32 - __builtin_clz(static_cast<unsigned>(slashes)));
+            break;
+        }
+    while (start > 0 && line[start - 1] != '\\' && line[start - 1] != '/')
+        --start;
     name = line + start;
     nameLength = length - start;
 }
@@ -66,6 +83,14 @@ void Keep(Search& s, const char* line, size_t length)
     ++r->shown;
 }
 
+void KeepTitle(Search& s)
+{
+    if (s.titled && s.title != s.kept) {
+        std::memmove(s.kept, s.title, s.titleLength);
+        s.title = s.kept;
+    }
+}
+
 void VisitLine(void* context, const char* line, size_t length)
 {
     Search& s = *static_cast<Search*>(context);
@@ -74,22 +99,26 @@ void VisitLine(void* context, const char* line, size_t length)
         const char* comma = s.titled ? static_cast<const char*>(std::memchr(line, ',', length)) : nullptr;
         s.titled = comma != nullptr;
         if (s.titled) {
+            s.title = comma + 1;
             s.titleLength = length - static_cast<size_t>(comma + 1 - line);
-            std::memcpy(s.title, comma + 1, s.titleLength);
+            // A line the scan put together is overwritten by the next one it puts together.
+            uintptr_t at = reinterpret_cast<uintptr_t>(s.title);
+            uintptr_t carried = reinterpret_cast<uintptr_t>(s.scan->line);
+            if (at >= carried && at < carried + sizeof s.scan->line)
+                KeepTitle(s);
         }
         return;
     }
     ++s.entries;
     const SearchWords& words = *s.words;
-    WCHAR folded[FOLDED_UNITS];
     unsigned found = 0;
     if (s.titled)
-        found = WordsIn(words, words.all, folded, FoldBytes(s.title, s.titleLength, s.codePage, folded));
+        found = WordsInBytes(words, words.all, s.title, s.titleLength, s.codePage);
     if (found != words.all) {
         const char* name;
         size_t nameLength;
-        FileName(line, length, name, nameLength);
-        found |= WordsIn(words, words.all & ~found, folded, FoldBytes(name, nameLength, s.codePage, folded));
+        FileName(line, length, words.sse2, name, nameLength);
+        found |= WordsInBytes(words, words.all & ~found, name, nameLength, s.codePage);
     }
     if (found == words.all)
         Keep(s, line, length);
@@ -156,13 +185,19 @@ int SearchPlaylist(PlayerLink& player, const SearchWords& words, char* numbers, 
     s.used = 0;
     s.numbersFull = false;
     s.titled = false;
+    s.title = s.kept;
     s.titleLength = 0;
     s.record = record;
     LineScan scan;
+    s.scan = &scan;
     StartLineScan(scan, VisitLine, &s);
     ReadClock clock{player.start, player.budget};
     r.timeUp = !ReadBlocks(file, r.file == SearchedFile::Utf8, [](void* context, const char* block, size_t size) {
-        return ScanLineBlock(*static_cast<LineScan*>(context), block, size);
+        LineScan& lines = *static_cast<LineScan*>(context);
+        bool done = ScanLineBlock(lines, block, size);
+        // The next read overwrites the block: a title whose entry is still to come is kept.
+        KeepTitle(*static_cast<Search*>(lines.context));
+        return done;
     }, &scan, &clock);
     // What was counted stands; a line cut off by the time is not one.
     if (!r.timeUp)

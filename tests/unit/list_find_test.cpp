@@ -119,6 +119,12 @@ TEST_P(ListFind, ReadsTheFilesThePlayerWritesAndSendsOnlyTheRequest)
     std::string fitting = "300";
     for (int i = 1; fitting.size() + 1 + std::to_string(i).size() <= 1023u; ++i)
         fitting += " " + std::to_string(i);
+    // A title whose entry comes after the first read's 4096 bytes (the byte-order mark among them),
+    // its line whole before them, or across them; the next read overwrites the first's bytes.
+    auto across = [](size_t before) {
+        return "#EXTM3U\r\nC:\\" + std::string(4054 - before, 'x') + ".mp3\r\n#EXTINF:1,Ferry Far\r\nC:\\far.mp3\r\n" +
+               std::string(5000, 'y') + "\r\n";
+    };
     struct Case {
         const char* what;
         std::string words;
@@ -134,6 +140,8 @@ TEST_P(ListFind, ReadsTheFilesThePlayerWritesAndSendsOnlyTheRequest)
         {"no word", " \t", three, false, false, "0"},
         {"seventeen words", "a b c d e f g h i j k l m n o p q", three, false, false, "0"},
         {"a cut answer", "ferry", many, false, true, fitting},
+        {"a title before the first block's end", "ferry far", across(0), false, true, "1 2"},
+        {"a title across it", "ferry far", across(10), false, true, "1 2"},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(k.answer, Find(k.words, k.playlist, k.ansi)) << k.what;
