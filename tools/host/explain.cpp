@@ -25,6 +25,13 @@ std::string Utf8(const WCHAR* wide)
     return WideCharToMultiByte(CP_UTF8, 0, wide, -1, out, sizeof out, nullptr, nullptr) > 0 ? out : "";
 }
 
+// The command line's text, which comes in the ANSI code page, as the rest is printed.
+std::string Utf8FromAnsi(const char* ansi)
+{
+    WCHAR wide[1024];
+    return MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, 1024) > 0 ? Utf8(wide) : "";
+}
+
 
 const char* StateName(int state)
 {
@@ -200,7 +207,7 @@ void ExplainListFind(HWND window, const char* text)
     r.file = SearchedFile::None;
     r.path[0] = 0;
     FindInPlaylist(link, HostText{data, 0}, answer, &words, &r);
-    std::printf("LISTFIND %s:\n  words, folded:", text);
+    std::printf("LISTFIND %s:\n  words, folded:", Utf8FromAnsi(text).c_str());
     for (int i = 0; i < words.count; ++i) {
         WCHAR word[FOLDED_UNITS + 1];
         std::memcpy(word, words.units + words.start[i], words.length[i] * sizeof(WCHAR));
@@ -235,10 +242,11 @@ void ExplainNowPlaying(HWND window, int version, const char* text)
     static LineRecord r;
     static WCHAR line[LINE_UNITS];
     LineMade made = NowPlayingLine(link, version, HostText{data, 0}, line, &r);
-    std::printf("NOWPLAYING %s:\n", text);
+    std::printf("NOWPLAYING %s:\n", Utf8FromAnsi(text).c_str());
     if (made == LineMade::BadTemplate) {
         std::printf("  ERR SYNTAX: reading stopped at character %u, %s:\n    %s\n    %*s^\n",
-                    static_cast<unsigned>(r.error.at + 1), r.error.why, text, static_cast<int>(r.error.at), "");
+                    static_cast<unsigned>(r.error.at + 1), r.error.why, Utf8FromAnsi(text).c_str(),
+                    static_cast<int>(r.error.at), "");
         return;
     }
     for (int i = 0; i < r.fields.reads; ++i)
