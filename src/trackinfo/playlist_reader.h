@@ -1,6 +1,7 @@
-// Finds one entry of a playlist file by reading it in large blocks. The answer is what the C
-// library's text mode would give line by line: CR LF arrives as LF, Ctrl-Z ends the file, and a line
-// is read in pieces of at most LINE_MAX characters, of which only the first is ever answered.
+// Reads a playlist file in large blocks: to find one entry, or handing each line on as it streams by.
+// What it gives is what the C library's text mode would give line by line: CR LF arrives as LF,
+// Ctrl-Z ends the file, and a line is read in pieces of at most LINE_MAX characters, of which only
+// the first is ever answered.
 #pragma once
 
 #include <windows.h>

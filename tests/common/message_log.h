@@ -97,6 +97,17 @@ inline Message CopyDataReplied(ULONG_PTR request)
     return m;
 }
 
+// The replies the player sends a window of the caller's: the current file, a tag of it.
+inline const Message ASK_FILE = CopyDataReplied(REPLY_CURRENT_FILE);
+inline const Message ASK_TAG = CopyDataReplied(REPLY_FILE_TAG);
+
+// `a`, then `b`.
+inline Messages Then(Messages a, const Messages& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 inline std::string Describe(const Message& m)
 {
     char text[96];

@@ -13,17 +13,6 @@ class FileTag : public EachHost {};
 
 INSTANTIATE_TEST_SUITE_P(Hosts, FileTag, ::testing::Values(HostMode::Narrow, HostMode::Unicode), ModeName);
 
-Messages Then(Messages a, const Messages& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const Message ASK_FILE = CopyDataReplied(REPLY_CURRENT_FILE);
-const Message ASK_TAG = CopyDataReplied(REPLY_FILE_TAG);
-// The stand-in's first block in another process.
-constexpr uint64_t FIRST_BLOCK = 0x10000000;
-constexpr uint64_t FILE_TEXT = 0x81ff0000;
 
 // An older player: no reply, the request block, and its current file readable at FILE_TEXT.
 void OlderPlayer(FakePlayer& p)

@@ -92,6 +92,11 @@ struct FakePlayer {
     HWND Open();
 };
 
+// Where the stand-in makes its first block in another process, and where the tests lay the current
+// file out in the player's memory (above 2 GB, as a large-address-aware player's).
+constexpr uint64_t FIRST_BLOCK = 0x10000000;
+constexpr uint64_t FILE_TEXT = 0x81ff0000;
+
 // The tag `name` of FakePlayer::tags, empty when it has none.
 const std::u16string* TagOf(const FakePlayer& player, const std::u16string& name);
 // Sends `from` the reply the player sends: a WM_COPYDATA of `request` with `bytes` of `data`, the

@@ -11,16 +11,6 @@ class NowPlayingLine : public EachHost {};
 
 INSTANTIATE_TEST_SUITE_P(Hosts, NowPlayingLine, ::testing::Values(HostMode::Narrow, HostMode::Unicode), ModeName);
 
-Messages Then(Messages a, const Messages& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-const Message ASK_FILE = CopyDataReplied(REPLY_CURRENT_FILE);
-const Message ASK_TAG = CopyDataReplied(REPLY_FILE_TAG);
-constexpr uint64_t FILE_TEXT = 0x81ff0000;
-constexpr uint64_t FIRST_BLOCK = 0x10000000;
 
 // Replies as the player of 5.9; the track changes at the `changeAt`-th request for the current file
 // (from 1), and at every one after it too when `always`.

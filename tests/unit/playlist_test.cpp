@@ -14,12 +14,6 @@ namespace {
 
 class Playlist : public EachHost {};
 
-Messages Then(Messages a, const Messages& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 INSTANTIATE_TEST_SUITE_P(Hosts, Playlist, ::testing::Values(HostMode::Narrow, HostMode::Unicode), ModeName);
 
 // Where the 32-bit player keeps its one string buffer: above 2 GB, as a large-address-aware program

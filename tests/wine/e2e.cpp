@@ -232,12 +232,6 @@ Messages Gate()
     return {VERSION, PLAY_STATE};
 }
 
-Messages Then(Messages a, const Messages& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // --- cases ---------------------------------------------------------------------------------------
 
 void NoPlayerAnswersErr1()
