@@ -7,11 +7,12 @@
 #include <cstring>
 #include <string>
 
-inline void WriteBenchPlaylist(const std::string& path, int entries, const char* lineEnd)
+// `head` goes first: the byte-order mark of a .m3u8.
+inline void WriteBenchPlaylist(const std::string& path, int entries, const char* lineEnd, const char* head = "")
 {
     std::string temporary = path + ".tmp";
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    std::fprintf(f, "#EXTM3U%s", lineEnd);
+    std::fprintf(f, "%s#EXTM3U%s", head, lineEnd);
     for (int i = 0; i < entries; ++i)
         std::fprintf(f, "#EXTINF:%d,Artist %d - Title of track %d%sC:\\Users\\Listener\\Music\\Artist %d\\Album %d\\%02d - Title of track %d.mp3%s",
                      120 + i % 300, i % 997, i, lineEnd, i % 997, i % 89, i % 20 + 1, i, lineEnd);

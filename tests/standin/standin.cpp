@@ -983,10 +983,10 @@ int LCMapStringW(LCID, DWORD flags, LPCWSTR text, int length, LPWSTR out, int si
         if ((flags & LCMAP_LOWERCASE) != 0) {
             c = Lower(c);
         } else if ((flags & LCMAP_UPPERCASE) != 0) {
-            // The letter whose small form this is.
-            for (char16_t capital = c > 0x50 ? static_cast<char16_t>(c - 0x50) : 0; capital < c; ++capital)
-                if (Lower(capital) == c) {
-                    c = capital;
+            // The capital whose small letter this is: 0x20 before it, 0x50 (Cyrillic) or 1 (Latin Extended-A).
+            for (int capital : {c - 0x20, c - 0x50, c - 1})
+                if (capital > 0 && Lower(static_cast<char16_t>(capital)) == c && capital != c) {
+                    c = static_cast<char16_t>(capital);
                     break;
                 }
         }

@@ -16,7 +16,6 @@
 #include "../../src/trackinfo/current_entry.h"
 #include "../../src/trackinfo/playlist_reader.h"
 #include "../../src/trackinfo/code_page_path.h"
-#include "../common/temp_files.h"
 #include "harness.h"
 
 namespace {
@@ -33,6 +32,33 @@ int OpenDescriptors()
         closedir(d);
     }
     return n;
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/tolbry-test-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 bool Exists(const std::string& path)

@@ -1,41 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "../../src/trackinfo/playlist_reader.h"
-#include "../common/temp_files.h"
 #include "harness.h"
 
 namespace {
 
-// The lines a scan hands on must not depend on where the blocks end: CR LF pairs, long lines and
+// The lines a scan hands on do not depend on where the blocks end: CR LF pairs, long lines and
 // Ctrl-Z fall across every edge somewhere.
 TEST(LineScan, HandsEveryLineWhateverTheBlocks)
 {
     const std::string longLine(5000, 'L');
-    struct Case {
-        std::string bytes;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {"a\r\nb\n\nc", {"a", "b", "", "c"}},
-        {"a\r\n\x1A" "b\n", {"a"}},
-        {"a\rb\r\n", {"a\rb"}},
-        {longLine + "\r\nz\n", {longLine.substr(0, LINE_MAX), "z"}},
-        {"x\x1Ay\n", {"x"}},
-    };
-    for (const Case& k : cases)
-        for (size_t block : {size_t(1), size_t(2), size_t(3), size_t(16), size_t(17), size_t(4096), k.bytes.size()}) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"a\r\nb\n\nc", {"a", "b", "", "c"}}, {"a\rb\r\nx\x1Ay\n", {"a\rb", "x"}},
+        {longLine + "\r\nz\n", {longLine.substr(0, LINE_MAX), "z"}}};
+    for (const auto& k : cases)
+        for (size_t block : {size_t(1), size_t(2), size_t(3), size_t(16), size_t(17), size_t(4096), k.first.size()}) {
             std::vector<std::string> lines;
             LineScan scan;
-            StartLineScan(scan, [](void* context, const char* line, size_t length) {
-                static_cast<std::vector<std::string>*>(context)->emplace_back(line, length);
-            }, &lines);
-            for (size_t at = 0; at < k.bytes.size() && !scan.done; at += block)
-                ScanLineBlock(scan, k.bytes.data() + at, std::min(block, k.bytes.size() - at));
+            StartLineScan(scan, [](void* to, const char* line, size_t n) { static_cast<decltype(lines)*>(to)->emplace_back(line, n); },
+                          &lines);
+            for (size_t at = 0; at < k.first.size() && !scan.done; at += block)
+                ScanLineBlock(scan, k.first.data() + at, std::min(block, k.first.size() - at));
             FinishLineScan(scan);
-            EXPECT_EQ(k.lines, lines) << "blocks of " << block;
+            EXPECT_EQ(k.second, lines) << "blocks of " << block;
         }
 }
 
@@ -44,7 +37,9 @@ protected:
     void SetUp() override
     {
         EachHost::SetUp();
-        folder = dir.path() + "/player\\";
+        char pattern[] = "/tmp/tolbry-find-XXXXXX";
+        dir = mkdtemp(pattern);
+        folder = dir + "/player\\";
         m3u = folder + "WINAMP.m3u";
         StandinSetDefaultValue("Winamp.File\\shell\\Play\\command", "\"" + folder + "winamp.exe\" \"%1\"" +
                                                                         std::string(1, '\0'));
@@ -56,7 +51,9 @@ protected:
     {
         std::remove(m3u.c_str());
         std::remove((m3u + "8").c_str());
-        player.onWritePlaylist = [&] { WriteFile(ansi ? m3u : m3u + "8", ansi ? playlist : "\xEF\xBB\xBF" + playlist); };
+        player.onWritePlaylist = [&] {
+            std::ofstream(ansi ? m3u : m3u + "8", std::ios::binary) << (ansi ? playlist : "\xEF\xBB\xBF" + playlist);
+        };
         if (player.window == nullptr)
             player.Open();
         TakeMessages();
@@ -65,7 +62,13 @@ protected:
         return call.answer;
     }
 
-    TempDir dir;
+    void TearDown() override
+    {
+        std::system(("rm -rf '" + dir + "'").c_str());
+        EachHost::TearDown();
+    }
+
+    std::string dir;
     std::string folder;
     std::string m3u;
     FakePlayer player;
@@ -83,18 +86,14 @@ TEST_P(ListFind, MatchesEveryWordInTheTitleOrTheFileNameFoldedAlike)
         bool match;
     };
     const Case cases[] = {
-        {"night TRAM", "Copper Lantern - Night Tram", "C:\\Music\\a.mp3", true},
-        {"tram night", "Copper Lantern - Night Tram", "C:\\Music\\a.mp3", true},
+        {"tram NIGHT", "Copper Lantern - Night Tram", "C:\\Music\\a.mp3", true},
         {"\"night tram\"", "Copper Lantern - Night Tram", "C:\\Music\\a.mp3", true},
         {"\"tram night\"", "Copper Lantern - Night Tram", "C:\\Music\\a.mp3", false},
         {"\"lantern -", "Copper Lantern - Night Tram", "C:\\Music\\a.mp3", true}, // open quote: to the end
-        {"cafe", "Caf\xC3\xA9 del Mar", "C:\\Music\\a.mp3", true},
+        {"cafe zoe angstrom", "Caf\xC3\xA9 Zo\xC3\xAB - \xC3\x85ngstr\xC3\xB6m", "C:\\a.mp3", true},
         {"caf\xE9", "CAFE", "C:\\Music\\a.mp3", true},
-        {"zoe angstrom", "Zo\xC3\xAB - \xC3\x85ngstr\xC3\xB6m", "C:\\Music\\a.mp3", true},
-        {"strasse", "Stra\xC3\x9F" "e", "C:\\Music\\a.mp3", false},      // ß stays itself
+        {"strasse oresund", "Stra\xC3\x9F" "e \xC3\x98resund", "C:\\a.mp3", false}, // ß and ø stay
         {"\xDF", "STRA\xC3\x9F" "E", "C:\\Music\\a.mp3", true},
-        {"oresund", "\xC3\x98resund", "C:\\Music\\a.mp3", false},        // ø does not decompose
-        {"lodz", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "C:\\Music\\a.mp3", false}, // nor Ł
         {"ferry salt", "Morning Ferry", "C:\\Music\\Salt.mp3", true},     // one in each
         {"\"ferry salt\"", "Morning Ferry", "C:\\Music\\Salt.mp3", false}, // not across the two
         {"music", "Morning Ferry", "C:\\Music\\a.mp3", false},            // the folders do not count

@@ -12,75 +12,53 @@ const std::map<std::string, std::u16string> FIELDS = {
     {"artist", u"Copper Lantern"}, {"title", u"Night Tram"}, {"year", u"2019"}, {"album", u""},
     {"filename", u"C:\\Music\\v1.2\\Night Tram.live.mp3"}, {"emoji", u"a\U0001F3B5b"}};
 
-struct Asked {
-    std::string names; // every field asked, in order
-};
+std::string Asked; // every field asked, in order
 
-const WCHAR* Lookup(void* context, const char* name)
+const WCHAR* Lookup(void*, const char* name)
 {
-    static_cast<Asked*>(context)->names += std::string(name) + " ";
+    Asked += std::string(name) + " ";
     auto found = FIELDS.find(name);
     return found == FIELDS.end() ? nullptr : found->second.c_str();
-}
-
-std::u16string U(const std::string& ascii)
-{
-    return std::u16string(ascii.begin(), ascii.end());
 }
 
 TEST(Template, FillsInEachRule)
 {
     struct Case {
-        std::string text;
-        std::string line;
+        std::u16string text;
+        std::u16string line;
         std::string asked; // the fields asked, in order, when it matters
     };
     const Case cases[] = {
-        {"%artist% - %title%", "Copper Lantern - Night Tram", ""},
-        {"%ARTIST%", "Copper Lantern", "artist "},
-        {"[%album% - ]%title%", "Night Tram", ""},
-        {"[%artist% - ]%title%", "Copper Lantern - Night Tram", ""},
-        {"[ (%album%[, %year%])]", " (, 2019)", ""},       // a field found at any depth keeps it
-        {"[ (%album%[, %nope%])]", "", ""},
-        {"%artist% (%album%)", "Copper Lantern ()", ""},   // plain parentheses and commas
-        {"$if(%album%,yes,no)|$if(%year%,yes)|$if(%album%,yes)", "no|yes|", "album year album "},
-        {"$if(%year%,%title%,%artist%)", "Night Tram", "year title "}, // the other branch is not asked
-        {"$if2(%album%,%title%)$if2(%year%,%nope%)", "Night Tram2019", "album title year "},
-        {"$if3(%album%,%nope%,%year%,%artist%)", "2019", "album nope year "},
-        {"$if3(%album%,%nope%,none)", "none", ""},
-        {"[$if2(%album%,none)]", "", ""},                 // a function's output is no found field
-        {"$upper(%artist%) $lower(MiXeD)", "COPPER LANTERN mixed", ""},
-        {"$cut(%artist%,6)|$cut(%title%, 99)|$cut(x,0)", "Copper|Night Tram|", ""},
-        {"$cut(%emoji%,2)", "a\xF0\x9F\x8E\xB5", ""},     // a pair is one character
-        {"$filepart(%filename%)", "Night Tram.live", ""},
-        {"'[live]' ''%%$$ '%artist%'", "[live] '%$ %artist%", ""},
-        {"a, b (c)", "a, b (c)", ""},
-        {"$if(%year%, x ,y)", " x ", ""},                 // a space after a comma belongs to the argument
-        {"$IF(%year%,x)", "x", ""},
-        {"$if(%year%,[%title%, %album%],y)", "Night Tram, ", ""},
+        {u"%artist% - %title%", u"Copper Lantern - Night Tram", ""},
+        {u"%ARTIST%", u"Copper Lantern", "artist "},
+        {u"[%album% - ]%title%", u"Night Tram", ""},
+        {u"[%artist% - ]%title%", u"Copper Lantern - Night Tram", ""},
+        {u"[ (%album%[, %year%])]", u" (, 2019)", ""},       // a field found at any depth keeps it
+        {u"[ (%album%[, %nope%])]", u"", ""},
+        {u"%artist% (%album%)", u"Copper Lantern ()", ""},   // plain parentheses and commas
+        {u"$if(%album%,yes,no)|$if(%year%,yes)|$if(%album%,yes)", u"no|yes|", "album year album "},
+        {u"$if(%year%,%title%,%artist%)", u"Night Tram", "year title "}, // the other branch is not asked
+        {u"$if2(%album%,%title%)$if2(%year%,%nope%)", u"Night Tram2019", "album title year "},
+        {u"$if3(%album%,%nope%,%year%,%artist%)", u"2019", "album nope year "},
+        {u"$if3(%album%,%nope%,none)", u"none", ""},
+        {u"[$if2(%album%,none)]", u"", ""},                 // a function's output is no found field
+        {u"$upper(%artist%) $lower(MiXeD)", u"COPPER LANTERN mixed", ""},
+        {u"$cut(%artist%,6)|$cut(%title%, 99)|$cut(x,0)|$cut(%emoji%,2)", u"Copper|Night Tram||a\U0001F3B5", ""},
+        {u"$filepart(%filename%)", u"Night Tram.live", ""},
+        {u"'[live]' ''%%$$ '%artist%'", u"[live] '%$ %artist%", ""},
+        {u"$IF(%year%, x ,y)", u" x ", ""},                 // a space after a comma belongs to the argument
+        {u"$if(%year%,[%title%, %album%],y)", u"Night Tram, ", ""},
     };
     for (const Case& k : cases) {
-        std::u16string text = U(k.text);
         TemplateError error;
-        ASSERT_TRUE(CheckTemplate(text.data(), text.size(), error)) << k.text << ": " << error.why;
-        Asked asked;
+        std::string what(k.text.begin(), k.text.end());
+        ASSERT_TRUE(CheckTemplate(k.text.data(), k.text.size(), error)) << what << ": " << error.why;
+        Asked.clear();
         WCHAR out[LINE_UNITS];
-        size_t n = FillTemplate(text.data(), text.size(), Lookup, &asked, out);
-        std::u16string line(out, n);
-        std::u16string expected;
-        // The expected line is UTF-8 here, for the one case outside ASCII.
-        for (size_t i = 0; i < k.line.size(); ++i) {
-            unsigned char c = static_cast<unsigned char>(k.line[i]);
-            if (c == 0xF0) {
-                expected += u"\U0001F3B5";
-                i += 3;
-            } else {
-                expected += static_cast<char16_t>(c);
-            }
-        }
-        EXPECT_EQ(expected, line) << k.text;
+        size_t n = FillTemplate(k.text.data(), k.text.size(), Lookup, nullptr, out);
+        EXPECT_TRUE(k.line == std::u16string(out, n)) << what;
         if (!k.asked.empty()) {
-            EXPECT_EQ(k.asked, asked.names) << k.text;
+            EXPECT_EQ(k.asked, Asked) << what;
         }
     }
 }

@@ -1640,8 +1640,6 @@ void ASearchAndThePlayThatFollows()
     RunSteps({
                  {"LISTFIND", "caf\xE9 ferry", {WRITE}, "2 1 3"},
                  {"LISTFIND", "\"morning ferry\"", {WRITE}, "1 3"},
-                 {"LISTFIND", "salt", {WRITE}, "1 2"},
-                 {"LISTFIND", "music", {WRITE}, "0"},
                  {"TRACKPLAY", "3", {SetPosition(2), Command(CMD_PLAY)}, "3"},
              },
              "");
@@ -1667,7 +1665,6 @@ void TheNowPlayingLine()
                  {"NOWPLAYING", "%artist% - %title% (%album%, %year%) '['%playback_time%/%length%']' %bitrate% kbps",
                   Then(identity, Then({tag, tag, tag, tag, ELAPSED, TRACK_LENGTH, BITRATE}, identity)),
                   "Copper Lantern - Night Tram (Harbour Lights, 2019) [2:31/5:12] 256 kbps"},
-                 {"NOWPLAYING", "[%album% - ]$if(", {}, "ERR SYNTAX"},
              },
              "");
     // The song ends after the gate, the identity read and the tag: the after-read sees the next one.

@@ -634,18 +634,10 @@ int BareSearch(const std::string& path, const WCHAR* word)
 // LISTFIND for a word only the last entry holds, for an 8-bit and a Unicode host, against FILENAME of
 // the last entry over the same playlist (the player writes the same entries to both files) and the
 // floor above: best of `reps` rounds, in µs.
-void MeasureSearch(const std::string& folder, const std::string& path, CommandFn filename, int entries, int reps)
+void MeasureSearch(const std::string& folder, CommandFn filename, int entries, int reps)
 {
     std::string m3u8 = folder + "\\WINAMP.m3u8";
-    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
-        std::FILE* out = std::fopen(m3u8.c_str(), "wb");
-        std::fputs("\xEF\xBB\xBF", out);
-        char buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-            std::fwrite(buffer, 1, n, out);
-        std::fclose(out);
-        std::fclose(in);
-    }
+    WriteBenchPlaylist(m3u8, entries, "\r\n", "\xEF\xBB\xBF");
     HMODULE unicode = LoadUnicodeCopy(folder);
     CommandFn find = CommandOf(Module, "LISTFIND");
     CommandFn wideFind = unicode != nullptr ? CommandOf(unicode, "LISTFIND") : nullptr;
@@ -756,7 +748,7 @@ void MeasureReading(const std::string& folder, bool quick)
         std::fflush(stdout);
         if (entries == (quick ? 10000 : 100000)) {
             MeasureUnicode(folder, filename, entries, reps);
-            MeasureSearch(folder, playlistFile, filename, entries, reps);
+            MeasureSearch(folder, filename, entries, reps);
         }
         // A current installation: paths.ini beside the program names the folder of the playlist.
         if (entries == 10000) {
