@@ -58,6 +58,20 @@ void FileName(const char* line, size_t length, bool sse2, const char*& name, siz
     nameLength = length - start;
 }
 
+// An older player's .m3u is in the ANSI code page, where a «\» byte may be the second half of a
+// character (表 is 0x95 0x5C in code page 932): its file name is found in the decoded line.
+unsigned WordsInAnsiName(const SearchWords& words, unsigned wanted, const char* line, size_t length)
+{
+    WCHAR wide[FOLDED_UNITS];
+    int n = length == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, line, static_cast<int>(length), wide, static_cast<int>(FOLDED_UNITS));
+    size_t units = n > 0 ? static_cast<size_t>(n) : 0;
+    size_t start = IsUrl(wide, units) ? 0 : units;
+    while (start > 0 && wide[start - 1] != '\\' && wide[start - 1] != '/')
+        --start;
+    WCHAR folded[FOLDED_UNITS];
+    return WordsIn(words, wanted, folded, FoldText(wide + start, units - start, folded));
+}
+
 void Keep(Search& s, const char* line, size_t length)
 {
     ++s.count;
@@ -114,7 +128,9 @@ void VisitLine(void* context, const char* line, size_t length)
     unsigned found = 0;
     if (s.titled)
         found = WordsInBytes(words, words.all, s.title, s.titleLength, s.codePage);
-    if (found != words.all) {
+    if (found != words.all && s.codePage != CP_UTF8) {
+        found |= WordsInAnsiName(words, words.all & ~found, line, length);
+    } else if (found != words.all) {
         const char* name;
         size_t nameLength;
         FileName(line, length, words.sse2, name, nameLength);

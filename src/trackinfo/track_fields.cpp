@@ -311,9 +311,10 @@ bool EndGathering(TrackFields& f)
 {
     ReadIdentity(f, f.after);
     RecordIdentity(f, f.after);
-    return !f.player->lost && f.before.position == f.after.position &&
-           TextLength(f.before.text) == TextLength(f.after.text) &&
-           SameText(f.before.text, f.after.text, TextLength(f.before.text));
+    size_t length = TextLength(f.before.text);
+    // The texts differ at the shorter one's zero, before any unit past it is looked at.
+    return !f.player->lost && f.before.position == f.after.position && SameText(f.before.text, f.after.text, length) &&
+           f.after.text[length] == 0;
 }
 
 const WCHAR* TrackField(void* fields, const char* name)
@@ -328,14 +329,15 @@ const WCHAR* TrackField(void* fields, const char* name)
         text = inSeconds ? Number(f, seconds < 0 ? 0 : seconds) : Time(f, seconds);
         from = "105 with wParam 0 (elapsed ms)";
     } else if (Same(name, "length") || Same(name, "length_seconds") || Same(name, "playback_time_remaining")) {
-        int seconds = Ask(f, QUERY_TRACK_LENGTH, TRACK_LENGTH_IN_SECONDS);
+        int length = Ask(f, QUERY_TRACK_LENGTH, TRACK_LENGTH_IN_SECONDS);
+        int seconds = length;
         from = "105 with wParam 1 (length s)";
         // A stream's length is unknown, and so is what remains of it.
-        if (seconds >= 0 && Same(name, "playback_time_remaining")) {
+        if (length >= 0 && Same(name, "playback_time_remaining")) {
             seconds -= Ask(f, QUERY_ELAPSED_TIME, ELAPSED_IN_MILLISECONDS) / 1000;
             from = "105 with wParam 1, then 0";
         }
-        if (Ask(f, QUERY_TRACK_LENGTH, TRACK_LENGTH_IN_SECONDS) >= 0)
+        if (length >= 0)
             text = inSeconds ? Number(f, seconds) : Time(f, seconds);
     } else if (Same(name, "bitrate") || Same(name, "samplerate") || Same(name, "channels")) {
         WPARAM which = Same(name, "bitrate") ? TRACK_INFO_BITRATE

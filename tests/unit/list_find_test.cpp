@@ -149,6 +149,10 @@ TEST_P(ListFind, ReadsTheFilesThePlayerWritesAndSendsOnlyTheRequest)
             sent.push_back(WRITE);
         EXPECT_EQ("", CompareMessages(sent, TakeMessages())) << k.what;
     }
+    // An older player's .m3u in code page 932, where the second byte of 表 is a «\».
+    StandinSetCodePage(932);
+    EXPECT_EQ("1 1", Find("\x95\x5C", "C:\\\x95\x5C.mp3\r\n", true));
+    StandinSetCodePage(1252);
     // No file at all, as beside a program that imitates the player: nothing from anywhere else.
     std::remove((m3u + "8").c_str());
     player.onWritePlaylist = nullptr;
