@@ -5,6 +5,17 @@
 #include "../text/text.h"
 #include "host_units.h"
 
+namespace {
+
+// The host's words; a function of its own, so that the host's text is off the stack during the search.
+__attribute__((noinline)) bool HostWords(const HostText& text, SearchWords& words)
+{
+    WCHAR units[PATH_BUFFER];
+    return HostUnits(text, units) && ReadSearchWords(units, TextLength(units), words) == WordsRead::Words;
+}
+
+} // namespace
+
 void FindInPlaylist(PlayerLink& player, const HostText& text, char (&answer)[ANSWER_MAX + 1], SearchWords* words,
                     SearchRecord* record)
 {
@@ -12,8 +23,7 @@ void FindInPlaylist(PlayerLink& player, const HostText& text, char (&answer)[ANS
     SearchWords kept;
     SearchWords& w = words != nullptr ? *words : kept;
     w.count = 0;
-    WCHAR units[PATH_BUFFER];
-    if (!HostUnits(text, units) || ReadSearchWords(units, TextLength(units), w) != WordsRead::Words)
+    if (!HostWords(text, w))
         return;
     size_t limit = text.Wide() ? static_cast<size_t>(text.wideMax) : ANSWER_MAX;
     char numbers[ANSWER_MAX + 1];
