@@ -303,12 +303,13 @@ void BeginGathering(TrackFields& f)
     f.poolUsed = 0;
     f.displayAsked = false;
     f.coverAsked = false;
-    ReadIdentity(f, f.before);
-    RecordIdentity(f, f.before);
+    f.identified = false;
 }
 
 bool EndGathering(TrackFields& f)
 {
+    if (!f.identified)
+        return true;
     ReadIdentity(f, f.after);
     RecordIdentity(f, f.after);
     size_t length = TextLength(f.before.text);
@@ -320,6 +321,11 @@ bool EndGathering(TrackFields& f)
 const WCHAR* TrackField(void* fields, const char* name)
 {
     TrackFields& f = *static_cast<TrackFields*>(fields);
+    if (!f.identified) {
+        ReadIdentity(f, f.before);
+        RecordIdentity(f, f.before);
+        f.identified = true;
+    }
     const WCHAR* text = f.text;
     const char* from = "";
     f.text[0] = 0;

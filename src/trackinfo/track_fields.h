@@ -50,6 +50,7 @@ struct TrackFields {
     ReplyWait wait;
     PlayerMemory memory;      // read, for the file at the position (older players)
     PlayerMemory blockMemory; // read and write, for their tag requests
+    bool identified; // this gathering has read the identity before its first field
     TrackIdentity before;
     TrackIdentity after;
     // What this gathering asked, kept.
@@ -80,9 +81,10 @@ struct TrackFields {
 void StartTrackFields(TrackFields& fields, PlayerLink& player, int version, bool wide, FieldsRecord* record);
 void EndTrackFields(TrackFields* fields);
 
-// Reads the identity and forgets what an earlier gathering kept.
+// Forgets what an earlier gathering kept; the identity is read before the gathering's first field.
 void BeginGathering(TrackFields& fields);
-// Reads the identity again: true when it is the one read at the gathering's start.
+// After its last field, reads the identity again: true when it is the one read before the first, or
+// when no field was asked (a template of plain text sends nothing).
 bool EndGathering(TrackFields& fields);
 
 // The text of the field `name` (lower-case ASCII) of this gathering's track; empty when it has none.

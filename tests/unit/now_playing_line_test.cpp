@@ -76,6 +76,7 @@ TEST_P(NowPlayingLine, AsksEachFieldOnceBetweenTwoIdentityReads)
         {"the track changes at every read: nothing", "%title%", [](FakePlayer& p) { ChangingTrack(p, 2, true); },
          Then(byReply, Then({ASK_TAG}, Then(byReply, Then(byReply, Then({ASK_TAG}, byReply))))), ""},
         {"a bad template sends nothing", "%artist", nullptr, {}, "ERR SYNTAX"},
+        {"plain text: no field, nothing asked", "(live)", nullptr, {}, "(live)"},
     };
     for (const Case& k : cases) {
         StandinReset();

@@ -61,9 +61,8 @@ std::vector<CommandInfo> Commands = {
     {"FILETAG", 21, true, {CopyDataReplied(REPLY_CURRENT_FILE), CopyDataReplied(REPLY_FILE_TAG)}, nullptr, "", nullptr},
     // What it answers depends on the play state; with the play state unanswered, it reads 0.
     {"PLAYSTATE", 22, false, {}, nullptr, "stopped", nullptr},
-    // «abc» is a template of plain text: the identity reads alone.
-    {"NOWPLAYING", 23, true, {LIST_POS, CopyDataReplied(REPLY_CURRENT_FILE), LIST_POS, CopyDataReplied(REPLY_CURRENT_FILE)},
-     nullptr, "", nullptr},
+    // «abc» is a template of plain text: nothing is asked.
+    {"NOWPLAYING", 23, true, {}, nullptr, "abc", nullptr},
     // «abc» is in no entry.
     {"LISTFIND", 24, false, {WRITE}, "0", "0", nullptr},
 };
