@@ -236,6 +236,9 @@ void ReadIdentity(TrackFields& f, TrackIdentity& identity)
     PlayerLink& player = *f.player;
     identity.position = AskPlayer(player, QUERY_LIST_POS);
     identity.text[0] = 0;
+    // One window for every reply of the call, made when the first field needs the track.
+    if (f.route == IdentityRoute::Unknown)
+        f.replyWindow = OpenReplyWindow(f.wait, player.window);
     if ((f.route == IdentityRoute::Unknown || f.route == IdentityRoute::Reply) && f.replyWindow != nullptr) {
         LRESULT answer = RequestReply(player, f.replyWindow, f.wait, REPLY_CURRENT_FILE, nullptr, 0, identity.text,
                                       PLAYER_FILE_UNITS);
@@ -283,8 +286,7 @@ void StartTrackFields(TrackFields& f, PlayerLink& player, int version, bool wide
         record->reads = 0;
         record->fields = 0;
     }
-    // One window for every reply of the call.
-    f.replyWindow = OpenReplyWindow(f.wait, player.window);
+    f.replyWindow = nullptr;
 }
 
 void EndTrackFields(TrackFields* f)
