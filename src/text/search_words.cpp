@@ -215,11 +215,23 @@ unsigned WordsIn(const SearchWords& words, unsigned wanted, const WCHAR* text, s
     return found;
 }
 
+namespace {
+
+// A function of its own: a frame that holds the folded text makes every call probe its pages of the
+// stack (___chkstk_ms under MinGW), which is most of a call on plain ASCII.
+__attribute__((noinline)) unsigned FoldedWordsIn(const SearchWords& words, unsigned wanted, const char* text, size_t n,
+                                                 UINT codePage)
+{
+    WCHAR folded[FOLDED_UNITS];
+    return WordsIn(words, wanted, folded, FoldBytes(text, n, codePage, folded));
+}
+
+} // namespace
+
 unsigned WordsInBytes(const SearchWords& words, unsigned wanted, const char* text, size_t n, UINT codePage)
 {
     unsigned found = 0;
     if (words.sse2 && AsciiWordsIn(words, wanted, text, n, found))
         return found;
-    WCHAR folded[FOLDED_UNITS];
-    return WordsIn(words, wanted, folded, FoldBytes(text, n, codePage, folded));
+    return FoldedWordsIn(words, wanted, text, n, codePage);
 }

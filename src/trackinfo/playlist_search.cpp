@@ -60,7 +60,8 @@ void FileName(const char* line, size_t length, bool sse2, const char*& name, siz
 
 // An older player's .m3u is in the ANSI code page, where a «\» byte may be the second half of a
 // character (表 is 0x95 0x5C in code page 932): its file name is found in the decoded line.
-unsigned WordsInAnsiName(const SearchWords& words, unsigned wanted, const char* line, size_t length)
+__attribute__((noinline)) unsigned WordsInAnsiName(const SearchWords& words, unsigned wanted, const char* line,
+                                                   size_t length)
 {
     WCHAR wide[FOLDED_UNITS];
     int n = length == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, line, static_cast<int>(length), wide, static_cast<int>(FOLDED_UNITS));
