@@ -34,13 +34,6 @@ bool FoldAscii(const Unit* text, size_t n, WCHAR* out)
     return true;
 }
 
-// Upper-case ASCII letters made small, 16 bytes of plain ASCII at a time.
-__attribute__((target("sse2"))) __m128i LowerAscii16(__m128i bytes)
-{
-    __m128i capital = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
-    return _mm_or_si128(bytes, _mm_and_si128(capital, _mm_set1_epi8(0x20)));
-}
-
 // Whether the word at `at` of `text` is `word` (folded), from its third character on.
 bool RestMatches(const char* text, const WCHAR* word, size_t length)
 {
@@ -50,66 +43,86 @@ bool RestMatches(const char* text, const WCHAR* word, size_t length)
     return true;
 }
 
-// Where `word` (folded, plain ASCII, `length` > 1 … or 1) stands among the 16 places from `p`: the
-// first two characters compared 16 places at a time, the rest one by one. Needs 17 bytes from `p`.
-__attribute__((target("sse2"))) bool FoundAt16(const char* text, size_t n, size_t p, const WCHAR* word, size_t length)
+// The places among the 16 bytes at `p` where the word's first two characters stand: a small letter
+// matches its capital too once 0x20 is set in the byte (only its capital and itself have that), any
+// other character only itself.
+__attribute__((target("sse2"), always_inline)) inline unsigned Places16(const char* p, const unsigned char (&pattern)[4][16],
+                                                                      bool two)
 {
-    __m128i here = LowerAscii16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p)));
-    int places = _mm_movemask_epi8(_mm_cmpeq_epi8(here, _mm_set1_epi8(static_cast<char>(word[0]))));
-    if (length > 1)
-        places &= _mm_movemask_epi8(_mm_cmpeq_epi8(LowerAscii16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p + 1))),
-                                                   _mm_set1_epi8(static_cast<char>(word[1]))));
-    for (; places != 0; places &= places - 1) {
-        size_t at = p + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(places)));
-        if (at + length <= n && RestMatches(text + at, word, length))
-            return true;
+    const __m128i* wanted = reinterpret_cast<const __m128i*>(pattern);
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned places = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(here, _mm_load_si128(wanted + 1)),
+                                                                             _mm_load_si128(wanted))));
+    if (two && places != 0) {
+        __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        places &= static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_or_si128(next, _mm_load_si128(wanted + 3)), _mm_load_si128(wanted + 2))));
     }
+    return places;
+}
+
+// Whether `word` (folded, plain ASCII) stands in the `n` bytes of `text`, one place at a time.
+bool AsciiWordAt(const char* text, size_t n, const WCHAR* word, size_t length)
+{
+    for (size_t p = 0; p + length <= n; ++p)
+        if (AsciiLower(static_cast<unsigned char>(text[p])) == word[0] &&
+            (length < 2 || AsciiLower(static_cast<unsigned char>(text[p + 1])) == word[1]) &&
+            RestMatches(text + p, word, length))
+            return true;
     return false;
 }
 
 // Most lines of a playlist are plain ASCII, which folds to itself lower-cased: the words are looked
-// for in the bytes as they stand, 16 at a time, without a conversion. False when the bytes are not
-// all ASCII. From 17 bytes on, the last 16 (or 17) are taken in one more load that overlaps the one
-// before, so that no byte is compared alone.
+// for in the bytes as they stand, 16 places at a time, in the same pass that checks the bytes are
+// ASCII, without a conversion. False when they are not. From 17 bytes on, the last places are taken
+// in one more load that overlaps the one before, so that no byte is compared alone.
 __attribute__((target("sse2"))) bool AsciiWordsIn(const SearchWords& words, unsigned wanted, const char* text,
                                                   size_t n, unsigned& found)
 {
+    found = 0;
+    unsigned pending = wanted & words.ascii;
     if (n < 17) {
         for (size_t i = 0; i < n; ++i)
             if (static_cast<unsigned char>(text[i]) >= 0x80)
                 return false;
-    } else {
-        __m128i any = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + n - 16));
-        for (size_t i = 0; i + 16 <= n; i += 16)
-            any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)));
-        if (_mm_movemask_epi8(any) != 0)
-            return false;
+        for (int w = 0; w < words.count; ++w)
+            if ((pending & 1u << w) != 0 && AsciiWordAt(text, n, words.units + words.start[w], words.length[w]))
+                found |= 1u << w;
+        return true;
     }
-    found = 0;
-    for (int w = 0; w < words.count; ++w) {
-        unsigned bit = 1u << w;
-        const WCHAR* word = words.units + words.start[w];
-        size_t length = words.length[w];
-        if ((wanted & bit) == 0 || (words.ascii & bit) == 0 || length > n)
-            continue;
-        bool hit = false;
-        if (n < 17) {
-            for (size_t p = 0; !hit && p + length <= n; ++p)
-                hit = AsciiLower(static_cast<unsigned char>(text[p])) == word[0] &&
-                      (length < 2 || AsciiLower(static_cast<unsigned char>(text[p + 1])) == word[1]) &&
-                      RestMatches(text + p, word, length);
-        } else {
-            size_t p = 0;
-            for (; !hit && p + 17 <= n; p += 16)
-                hit = FoundAt16(text, n, p, word, length);
-            // The places left, in one load that overlaps; the very last place only for one character.
-            if (!hit && p < n)
-                hit = FoundAt16(text, n, n - 17, word, length) ||
-                      (length == 1 && AsciiLower(static_cast<unsigned char>(text[n - 1])) == word[0]);
+    for (int w = 0; w < words.count; ++w)
+        if (words.length[w] > n)
+            pending &= ~(1u << w);
+    __m128i any = _mm_setzero_si128();
+    const size_t last = n - 17;
+    for (size_t at = 0;; at += 16) {
+        at = at < last ? at : last;
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 1)));
+        for (int w = 0; pending != 0 && w < words.count; ++w) {
+            unsigned bit = 1u << w;
+            const WCHAR* word = words.units + words.start[w];
+            size_t length = words.length[w];
+            if ((pending & bit) == 0)
+                continue;
+            for (unsigned places = Places16(text + at, words.pattern[w], length > 1); places != 0;
+                 places &= places - 1) {
+                size_t place = at + static_cast<size_t>(__builtin_ctz(places));
+                if (place + length <= n && RestMatches(text + place, word, length)) {
+                    found |= bit;
+                    pending &= ~bit;
+                    break;
+                }
+            }
         }
-        if (hit)
-            found |= bit;
+        if (at == last)
+            break;
     }
+    // The loads above took bytes 1 to n-1; a one-character word may stand at the very end.
+    if (static_cast<unsigned char>(text[0]) >= 0x80 || _mm_movemask_epi8(any) != 0)
+        return false;
+    for (int w = 0; w < words.count; ++w)
+        if ((pending & 1u << w) != 0 && words.length[w] == 1 && AsciiLower(static_cast<unsigned char>(text[n - 1])) == words.units[words.start[w]])
+            found |= 1u << w;
     return true;
 }
 
@@ -191,6 +204,11 @@ WordsRead ReadSearchWords(const WCHAR* text, size_t n, SearchWords& words)
             ascii = ascii && folded[k] < 0x80;
         if (ascii)
             words.ascii |= 1u << words.count;
+        for (int k = 0; k < 2; ++k) {
+            WCHAR c = k < static_cast<int>(length) ? folded[k] : 0;
+            std::memset(words.pattern[words.count][2 * k], static_cast<unsigned char>(c), 16);
+            std::memset(words.pattern[words.count][2 * k + 1], c >= 'a' && c <= 'z' ? 0x20 : 0, 16);
+        }
         ++words.count;
         used += length;
     }
@@ -228,10 +246,28 @@ __attribute__((noinline)) unsigned FoldedWordsIn(const SearchWords& words, unsig
 
 } // namespace
 
-unsigned WordsInBytes(const SearchWords& words, unsigned wanted, const char* text, size_t n, UINT codePage)
+namespace {
+
+// Both texts of an entry in one call: a call and its set-up cost as much as a title's search.
+__attribute__((target("sse2"))) unsigned AsciiWordsInBoth(const SearchWords& words, unsigned wanted, const char* a,
+                                                          size_t an, const char* b, size_t bn, bool (&ascii)[2])
 {
-    unsigned found = 0;
-    if (words.sse2 && AsciiWordsIn(words, wanted, text, n, found))
-        return found;
-    return FoldedWordsIn(words, wanted, text, n, codePage);
+    unsigned found[2] = {0, 0};
+    ascii[0] = AsciiWordsIn(words, wanted, a, an, found[0]);
+    ascii[1] = AsciiWordsIn(words, ascii[0] ? wanted & ~found[0] : wanted, b, bn, found[1]);
+    return (ascii[0] ? found[0] : 0) | (ascii[1] ? found[1] : 0);
+}
+
+} // namespace
+
+unsigned WordsInBytes(const SearchWords& words, unsigned wanted, const char* a, size_t an, const char* b, size_t bn,
+                      UINT codePage)
+{
+    bool ascii[2] = {false, false};
+    unsigned found = words.sse2 ? AsciiWordsInBoth(words, wanted, a, an, b, bn, ascii) : 0;
+    if (!ascii[0] && (wanted & ~found) != 0)
+        found |= FoldedWordsIn(words, wanted & ~found, a, an, codePage);
+    if (!ascii[1] && (wanted & ~found) != 0)
+        found |= FoldedWordsIn(words, wanted & ~found, b, bn, codePage);
+    return found;
 }

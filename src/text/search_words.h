@@ -19,6 +19,9 @@ struct SearchWords {
     bool sse2;                         // the processor can compare 16 bytes at a time
     size_t start[SEARCH_WORDS_MAX];    // into `units`
     size_t length[SEARCH_WORDS_MAX];
+    // For a word of plain ASCII, 16 times each: its first character, the bit that makes a capital of
+    // it small (0x20 for a letter, else 0), its second character and that bit again.
+    alignas(16) unsigned char pattern[SEARCH_WORDS_MAX][4][16];
     WCHAR units[FOLDED_UNITS];
 };
 
@@ -40,5 +43,7 @@ size_t FoldBytes(const char* text, size_t n, UINT codePage, WCHAR (&out)[FOLDED_
 
 // The bits of the words among `wanted` that occur in the folded `text`.
 unsigned WordsIn(const SearchWords& words, unsigned wanted, const WCHAR* text, size_t n);
-// The same of `n` bytes in `codePage`, folded as they are read.
-unsigned WordsInBytes(const SearchWords& words, unsigned wanted, const char* text, size_t n, UINT codePage);
+// The same of two texts of bytes in `codePage`, folded as they are read: the words among `wanted` that
+// occur in `a` (`an` bytes) or in `b`, none from one into the other.
+unsigned WordsInBytes(const SearchWords& words, unsigned wanted, const char* a, size_t an, const char* b, size_t bn,
+                      UINT codePage);

@@ -11,7 +11,6 @@ namespace {
 // Big enough that a read costs little beside the scan, small enough for any host thread's stack.
 constexpr DWORD READ_BLOCK = 64 * 1024;
 constexpr DWORD FIRST_READ = 4096;
-constexpr char END_OF_FILE = 0x1A; // Ctrl-Z: text mode reads nothing after it
 
 // Every processor with SSE2 runs this; the host may still run on one without it.
 __attribute__((target("sse2"))) const char* FindLineEndSse2(const char* p, const char* end)
@@ -25,16 +24,6 @@ __attribute__((target("sse2"))) const char* FindLineEndSse2(const char* p, const
             return p + __builtin_ctz(static_cast<unsigned>(hits));
         p += 16;
     }
-    return p;
-}
-
-// The first line feed or Ctrl-Z in [p, end), or end.
-const char* FindLineEnd(const char* p, const char* end, bool sse2)
-{
-    if (sse2)
-        p = FindLineEndSse2(p, end);
-    while (p < end && *p != '\n' && *p != END_OF_FILE)
-        ++p;
     return p;
 }
 
@@ -52,38 +41,16 @@ void Keep(EntryScan& scan, const char* from, const char* to, bool continued)
     scan.kept += n;
 }
 
-// A line of `length` bytes at `text`, the CR of a CR LF dropped.
-void Hand(LineScan& scan, const char* text, size_t length, bool lineFeed)
-{
-    if (lineFeed && length > 0 && text[length - 1] == '\r')
-        --length;
-    scan.visit(scan.context, text, length < LINE_MAX ? length : LINE_MAX);
-}
-
-void HandCarried(LineScan& scan, bool lineFeed)
-{
-    size_t length = scan.total;
-    if (lineFeed && length > 0 && scan.last == '\r')
-        --length;
-    scan.visit(scan.context, scan.line, length < LINE_MAX ? length : LINE_MAX);
-    scan.inLine = false;
-    scan.total = 0;
-}
-
-// Keeps the bytes [from, to) of a line whose end is still to come.
-void Carry(LineScan& scan, const char* from, const char* to)
-{
-    size_t n = static_cast<size_t>(to - from);
-    if (scan.total < LINE_MAX) {
-        size_t room = LINE_MAX - scan.total;
-        std::memcpy(scan.line + scan.total, from, n < room ? n : room);
-    }
-    scan.last = to[-1];
-    scan.total += n;
-    scan.inLine = true;
-}
-
 } // namespace
+
+const char* FindLineEnd(const char* p, const char* end, bool sse2)
+{
+    if (sse2)
+        p = FindLineEndSse2(p, end);
+    while (p < end && *p != '\n' && *p != END_OF_FILE)
+        ++p;
+    return p;
+}
 
 void StartEntryScan(EntryScan& scan, int position)
 {
@@ -203,10 +170,8 @@ void ReadPlaylistEntry(HANDLE file, int position, char (&line)[LINE_BUFFER], boo
     FinishEntryScan(scan, line);
 }
 
-void StartLineScan(LineScan& scan, LineVisit visit, void* context)
+void StartLineScan(LineScan& scan)
 {
-    scan.visit = visit;
-    scan.context = context;
     scan.sse2 = IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) != FALSE;
     scan.done = false;
     scan.inLine = false;
@@ -214,42 +179,26 @@ void StartLineScan(LineScan& scan, LineVisit visit, void* context)
     scan.last = 0;
 }
 
-bool ScanLineBlock(LineScan& scan, const char* block, size_t size)
+void CarryLine(LineScan& scan, const char* from, const char* to)
 {
-    const char* p = block;
-    const char* const end = block + size;
-    // A line that begins and ends in this block is handed on from the block, uncopied.
-    while (!scan.done && p < end) {
-        const char* stop = FindLineEnd(p, end, scan.sse2);
-        if (stop == end) {
-            Carry(scan, p, stop);
-            break;
-        }
-        if (*stop == '\n') {
-            if (scan.inLine) {
-                if (stop > p)
-                    Carry(scan, p, stop);
-                HandCarried(scan, true);
-            } else {
-                Hand(scan, p, static_cast<size_t>(stop - p), true);
-            }
-        } else {
-            if (stop > p)
-                Carry(scan, p, stop);
-            if (scan.inLine)
-                HandCarried(scan, false);
-            scan.done = true;
-        }
-        p = stop + 1;
+    size_t n = static_cast<size_t>(to - from);
+    if (scan.total < LINE_MAX) {
+        size_t room = LINE_MAX - scan.total;
+        std::memcpy(scan.line + scan.total, from, n < room ? n : room);
     }
-    return scan.done;
+    scan.last = to[-1];
+    scan.total += n;
+    scan.inLine = true;
 }
 
-void FinishLineScan(LineScan& scan)
+size_t CarriedLength(LineScan& scan, bool lineFeed)
 {
-    if (scan.inLine && !scan.done)
-        HandCarried(scan, false);
+    size_t length = scan.total;
+    if (lineFeed && length > 0 && scan.last == '\r')
+        --length;
     scan.inLine = false;
+    scan.total = 0;
+    return length < LINE_MAX ? length : LINE_MAX;
 }
 
 void ReadPlaylistEntry(const WCHAR* path, int position, char (&line)[LINE_BUFFER], bool skipByteOrderMark)

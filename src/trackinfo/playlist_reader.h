@@ -48,13 +48,11 @@ struct ReadClock {
 bool ReadBlocks(HANDLE file, bool skipByteOrderMark, bool (*scan)(void* context, const char* block, size_t size),
                 void* context, const ReadClock* clock = nullptr);
 
-// Every line of a playlist, handed to `visit` as it streams by, without its line end and cut to
+// Every line of a playlist, handed to a visitor as it streams by, without its line end and cut to
 // LINE_MAX characters: a longer line is still one line. CR LF ends a line as LF does, and Ctrl-Z ends
-// the file, as in text mode.
-using LineVisit = void (*)(void* context, const char* line, size_t length);
+// the file, as in text mode. The visitor is a template's, so that it is called without an indirection
+// for each of a large playlist's lines.
 struct LineScan {
-    LineVisit visit;
-    void* context;
     bool sse2;
     bool done;        // Ctrl-Z was met
     bool inLine;      // a line begun in an earlier block is in `line`
@@ -62,11 +60,53 @@ struct LineScan {
     char last;        // and its last byte
     char line[LINE_MAX];
 };
-void StartLineScan(LineScan& scan, LineVisit visit, void* context);
-// Answers true once nothing more needs to be read.
-bool ScanLineBlock(LineScan& scan, const char* block, size_t size);
+constexpr char END_OF_FILE = 0x1A; // Ctrl-Z: text mode reads nothing after it
+
+void StartLineScan(LineScan& scan);
+// The first line feed or Ctrl-Z in [p, end), or end.
+const char* FindLineEnd(const char* p, const char* end, bool sse2);
+// Keeps the bytes [from, to) of a line whose end is still to come.
+void CarryLine(LineScan& scan, const char* from, const char* to);
+// The length to hand on of the line kept, whose end has come; the scan is then between lines.
+size_t CarriedLength(LineScan& scan, bool lineFeed);
+
+// Goes through the next `size` bytes, calling `visit(line, length)` for each line that ends in them:
+// from the block itself, uncopied, when the line began there too. True once nothing more needs to be
+// read.
+template <typename Visit>
+bool ScanLineBlock(LineScan& scan, const char* block, size_t size, Visit& visit)
+{
+    const char* p = block;
+    const char* const end = block + size;
+    while (!scan.done && p < end) {
+        const char* stop = FindLineEnd(p, end, scan.sse2);
+        bool lineFeed = stop < end && *stop == '\n';
+        if (lineFeed && !scan.inLine) {
+            size_t length = static_cast<size_t>(stop - p);
+            if (length > 0 && stop[-1] == '\r')
+                --length;
+            visit(p, length < LINE_MAX ? length : LINE_MAX);
+        } else {
+            if (stop > p)
+                CarryLine(scan, p, stop);
+            if (stop == end)
+                break;
+            scan.done = !lineFeed;
+            if (scan.inLine)
+                visit(scan.line, CarriedLength(scan, lineFeed));
+        }
+        p = stop + 1;
+    }
+    return scan.done;
+}
+
 // Hands on the last line, which has no line feed.
-void FinishLineScan(LineScan& scan);
+template <typename Visit>
+void FinishLineScan(LineScan& scan, Visit& visit)
+{
+    if (scan.inLine && !scan.done)
+        visit(scan.line, CarriedLength(scan, false));
+}
 
 // The whole reading of an open file; stops at the entry.
 void ReadPlaylistEntry(HANDLE file, int position, char (&line)[LINE_BUFFER], bool skipByteOrderMark = false);

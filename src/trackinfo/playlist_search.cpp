@@ -106,12 +106,14 @@ void KeepTitle(Search& s)
     }
 }
 
-void VisitLine(void* context, const char* line, size_t length)
+void VisitLine(Search& s, const char* line, size_t length)
 {
-    Search& s = *static_cast<Search*>(context);
     if (length > 0 && line[0] == '#') {
-        s.titled = length >= EXTINF_LENGTH && std::memcmp(line, EXTINF, EXTINF_LENGTH) == 0;
-        const char* comma = s.titled ? static_cast<const char*>(std::memchr(line, ',', length)) : nullptr;
+        // Plain loops: under Wine, msvcrt's memcmp and memchr cost a call and go byte by byte.
+        const char* comma = nullptr;
+        if (length >= EXTINF_LENGTH && StartsWithAscii(line, EXTINF, EXTINF_LENGTH))
+            for (size_t i = EXTINF_LENGTH; i < length && comma == nullptr; ++i)
+                comma = line[i] == ',' ? line + i : nullptr;
         s.titled = comma != nullptr;
         if (s.titled) {
             s.title = comma + 1;
@@ -127,15 +129,16 @@ void VisitLine(void* context, const char* line, size_t length)
     ++s.entries;
     const SearchWords& words = *s.words;
     unsigned found = 0;
-    if (s.titled)
-        found = WordsInBytes(words, words.all, s.title, s.titleLength, s.codePage);
-    if (found != words.all && s.codePage != CP_UTF8) {
-        found |= WordsInAnsiName(words, words.all & ~found, line, length);
-    } else if (found != words.all) {
+    if (s.codePage != CP_UTF8) {
+        found = s.titled ? WordsInBytes(words, words.all, s.title, s.titleLength, nullptr, 0, s.codePage) : 0;
+        if (found != words.all)
+            found |= WordsInAnsiName(words, words.all & ~found, line, length);
+    } else {
         const char* name;
         size_t nameLength;
         FileName(line, length, words.sse2, name, nameLength);
-        found |= WordsInBytes(words, words.all & ~found, name, nameLength, s.codePage);
+        found = WordsInBytes(words, words.all, s.titled ? s.title : nullptr, s.titled ? s.titleLength : 0, name,
+                             nameLength, s.codePage);
     }
     if (found == words.all)
         Keep(s, line, length);
@@ -205,20 +208,27 @@ int SearchPlaylist(PlayerLink& player, const SearchWords& words, char* numbers, 
     s.title = s.kept;
     s.titleLength = 0;
     s.record = record;
-    LineScan scan;
-    s.scan = &scan;
-    StartLineScan(scan, VisitLine, &s);
+    struct Reading {
+        LineScan lines;
+        Search* search;
+    } reading;
+    reading.search = &s;
+    s.scan = &reading.lines;
+    StartLineScan(reading.lines);
     ReadClock clock{player.start, player.budget};
     r.timeUp = !ReadBlocks(file, r.file == SearchedFile::Utf8, [](void* context, const char* block, size_t size) {
-        LineScan& lines = *static_cast<LineScan*>(context);
-        bool done = ScanLineBlock(lines, block, size);
+        Reading& on = *static_cast<Reading*>(context);
+        auto visit = [&on](const char* line, size_t length) { VisitLine(*on.search, line, length); };
+        bool done = ScanLineBlock(on.lines, block, size, visit);
         // The next read overwrites the block: a title whose entry is still to come is kept.
-        KeepTitle(*static_cast<Search*>(lines.context));
+        KeepTitle(*on.search);
         return done;
-    }, &scan, &clock);
+    }, &reading, &clock);
     // What was counted stands; a line cut off by the time is not one.
-    if (!r.timeUp)
-        FinishLineScan(scan);
+    if (!r.timeUp) {
+        auto visit = [&s](const char* line, size_t length) { VisitLine(s, line, length); };
+        FinishLineScan(reading.lines, visit);
+    }
     numbers[s.used] = '\0';
     if (record != nullptr) {
         record->entries = s.entries;

@@ -22,12 +22,12 @@ TEST(LineScan, HandsEveryLineWhateverTheBlocks)
     for (const auto& k : cases)
         for (size_t block : {size_t(1), size_t(2), size_t(3), size_t(16), size_t(17), size_t(4096), k.first.size()}) {
             std::vector<std::string> lines;
+            auto visit = [&lines](const char* line, size_t n) { lines.emplace_back(line, n); };
             LineScan scan;
-            StartLineScan(scan, [](void* to, const char* line, size_t n) { static_cast<decltype(lines)*>(to)->emplace_back(line, n); },
-                          &lines);
+            StartLineScan(scan);
             for (size_t at = 0; at < k.first.size() && !scan.done; at += block)
-                ScanLineBlock(scan, k.first.data() + at, std::min(block, k.first.size() - at));
-            FinishLineScan(scan);
+                ScanLineBlock(scan, k.first.data() + at, std::min(block, k.first.size() - at), visit);
+            FinishLineScan(scan, visit);
             EXPECT_EQ(k.second, lines) << "blocks of " << block;
         }
 }
