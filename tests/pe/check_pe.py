@@ -11,8 +11,9 @@ import pefile
 DLL = None
 MACHINE = None
 MACHINES = {"i386": (0x14C, 0x10B), "amd64": (0x8664, 0x20B)}
-# The template reader, the now-playing fields and the search took it from 27 and 30 KiB.
-MAX_SIZE = {"i386": 40 * 1024, "amd64": 46 * 1024}
+# The template reader, the now-playing fields and the search (its loops built for speed) took it from
+# 27 and 30 KiB.
+MAX_SIZE = {"i386": 44 * 1024, "amd64": 48 * 1024}
 # The eight commands, the load-time call that Unicode hosts make, then the module's own.
 EXPORTS = [(1, "DISPNAME"), (2, "FILEINFO"), (3, "FILENAME"), (4, "TRACKLAST"),
            (5, "TRACKNEXT"), (6, "TRACKPAUSE"), (7, "TRACKPLAY"), (8, "TRACKSTOP"), (9, "LoadDll"),
