@@ -51,13 +51,8 @@ struct TagCase {
 void RunTagCases(HostMode host, const std::vector<TagCase>& cases)
 {
     for (const TagCase& k : cases) {
-        StandinReset();
         FakePlayer player;
-        if (k.tune)
-            k.tune(player);
-        HWND window = player.Open();
-        StandinSetWindowProcess(window, player.memoryOf);
-        StandinSetMemoryText(player.memoryOf, FILE_TEXT, player.file);
+        HWND window = OpenTuned(player, k.tune);
         CallResult call = CallAsHost(host, FILETAG, k.text);
         std::string where = std::string("FILETAG: ") + k.what;
         EXPECT_EQ("", CompareMessages(Then({VERSION, PLAY_STATE}, k.action), TakeMessages())) << where;

@@ -26,6 +26,17 @@ const std::vector<CommandInfo>& AllCommands()
     return commands;
 }
 
+HWND OpenTuned(FakePlayer& player, const std::function<void(FakePlayer&)>& tune)
+{
+    StandinReset();
+    if (tune)
+        tune(player);
+    HWND window = player.Open();
+    StandinSetWindowProcess(window, player.memoryOf);
+    StandinSetMemoryText(player.memoryOf, FILE_TEXT, player.file);
+    return window;
+}
+
 const std::u16string* TagOf(const FakePlayer& player, const std::u16string& name)
 {
     for (const auto& tag : player.tags)

@@ -97,6 +97,10 @@ struct FakePlayer {
 constexpr uint64_t FIRST_BLOCK = 0x10000000;
 constexpr uint64_t FILE_TEXT = 0x81ff0000;
 
+// A stand-in afresh, `player` tuned by `tune` (if any) and its window open in its process, with its
+// current file laid out at FILE_TEXT there.
+HWND OpenTuned(FakePlayer& player, const std::function<void(FakePlayer&)>& tune);
+
 // The tag `name` of FakePlayer::tags, empty when it has none.
 const std::u16string* TagOf(const FakePlayer& player, const std::u16string& name);
 // Sends `from` the reply the player sends: a WM_COPYDATA of `request` with `bytes` of `data`, the

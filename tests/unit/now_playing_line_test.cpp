@@ -79,13 +79,8 @@ TEST_P(NowPlayingLine, AsksEachFieldOnceBetweenTwoIdentityReads)
         {"plain text: no field, nothing asked", "(live)", nullptr, {}, "(live)"},
     };
     for (const Case& k : cases) {
-        StandinReset();
         FakePlayer player;
-        if (k.tune)
-            k.tune(player);
-        HWND window = player.Open();
-        StandinSetWindowProcess(window, player.memoryOf);
-        StandinSetMemoryText(player.memoryOf, FILE_TEXT, player.file);
+        OpenTuned(player, k.tune);
         CallResult call = CallAsHost(GetParam(), NOWPLAYING, k.text);
         EXPECT_EQ("", CompareMessages(Then({VERSION, PLAY_STATE}, k.action), TakeMessages())) << k.what;
         EXPECT_EQ(k.answer, call.answer) << k.what;
