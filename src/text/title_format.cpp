@@ -69,7 +69,8 @@ size_t UnitsOfCharacters(const WCHAR* text, size_t n, size_t characters)
     return i;
 }
 
-void MapCase(Reader& r, size_t from, DWORD flags)
+// Out of line: inlined into the recursion, its buffer would stand in every level of it.
+__attribute__((noinline)) void MapCase(Reader& r, size_t from, DWORD flags)
 {
     size_t n = r.length - from;
     if (n == 0)
