@@ -34,10 +34,10 @@ bool FoldAscii(const Unit* text, size_t n, WCHAR* out)
     return true;
 }
 
-// Whether the word at `at` of `text` is `word` (folded), from its third character on.
-bool RestMatches(const char* text, const WCHAR* word, size_t length)
+// Whether the bytes at `text` are `word` (folded, plain ASCII), from its character `from` on.
+bool MatchesFrom(const char* text, const WCHAR* word, size_t from, size_t length)
 {
-    for (size_t j = 2; j < length; ++j)
+    for (size_t j = from; j < length; ++j)
         if (AsciiLower(static_cast<unsigned char>(text[j])) != word[j])
             return false;
     return true;
@@ -65,9 +65,7 @@ __attribute__((target("sse2"), always_inline)) inline unsigned Places16(const ch
 bool AsciiWordAt(const char* text, size_t n, const WCHAR* word, size_t length)
 {
     for (size_t p = 0; p + length <= n; ++p)
-        if (AsciiLower(static_cast<unsigned char>(text[p])) == word[0] &&
-            (length < 2 || AsciiLower(static_cast<unsigned char>(text[p + 1])) == word[1]) &&
-            RestMatches(text + p, word, length))
+        if (MatchesFrom(text + p, word, 0, length))
             return true;
     return false;
 }
@@ -107,7 +105,8 @@ __attribute__((target("sse2"))) bool AsciiWordsIn(const SearchWords& words, unsi
             for (unsigned places = Places16(text + at, words.pattern[w], length > 1); places != 0;
                  places &= places - 1) {
                 size_t place = at + static_cast<size_t>(__builtin_ctz(places));
-                if (place + length <= n && RestMatches(text + place, word, length)) {
+                // The first two characters matched 16 places at a time.
+                if (place + length <= n && MatchesFrom(text + place, word, 2, length)) {
                     found |= bit;
                     pending &= ~bit;
                     break;
@@ -121,7 +120,7 @@ __attribute__((target("sse2"))) bool AsciiWordsIn(const SearchWords& words, unsi
     if (static_cast<unsigned char>(text[0]) >= 0x80 || _mm_movemask_epi8(any) != 0)
         return false;
     for (int w = 0; w < words.count; ++w)
-        if ((pending & 1u << w) != 0 && words.length[w] == 1 && AsciiLower(static_cast<unsigned char>(text[n - 1])) == words.units[words.start[w]])
+        if ((pending & 1u << w) != 0 && words.length[w] == 1 && AsciiWordAt(text + n - 1, 1, words.units + words.start[w], 1))
             found |= 1u << w;
     return true;
 }

@@ -111,3 +111,12 @@ bool IsUrl(const Char* name, size_t n)
         ++i;
     return i >= 2 && i + 2 < n && name[i] == ':' && name[i + 1] == '/' && name[i + 2] == '/';
 }
+
+// Where the last part of the `n` characters of a path starts: after its last «\» or «/», else 0.
+template <typename Char>
+size_t AfterLastSlash(const Char* path, size_t n)
+{
+    while (n > 0 && path[n - 1] != '\\' && path[n - 1] != '/')
+        --n;
+    return n;
+}

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text.h"
+
 namespace {
 
 enum class Until {
@@ -85,10 +87,7 @@ __attribute__((noinline)) void MapCase(Reader& r, size_t from, DWORD flags)
 // After the last «\» or «/», without what follows the last «.».
 void FilePart(Reader& r, size_t from)
 {
-    size_t start = from;
-    for (size_t i = from; i < r.length; ++i)
-        if (r.out[i] == '\\' || r.out[i] == '/')
-            start = i + 1;
+    size_t start = from + AfterLastSlash(r.out + from, r.length - from);
     size_t end = r.length;
     for (size_t i = start; i < r.length; ++i)
         if (r.out[i] == '.')

@@ -52,8 +52,7 @@ void FileName(const char* line, size_t length, bool sse2, const char*& name, siz
             start = start - 16 + static_cast<size_t>(32 - __builtin_clz(static_cast<unsigned>(slashes)));
             break;
         }
-    while (start > 0 && line[start - 1] != '\\' && line[start - 1] != '/')
-        --start;
+    start = AfterLastSlash(line, start);
     name = line + start;
     nameLength = length - start;
 }
@@ -66,9 +65,7 @@ __attribute__((noinline)) unsigned WordsInAnsiName(const SearchWords& words, uns
     WCHAR wide[FOLDED_UNITS];
     int n = length == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, line, static_cast<int>(length), wide, static_cast<int>(FOLDED_UNITS));
     size_t units = n > 0 ? static_cast<size_t>(n) : 0;
-    size_t start = IsUrl(wide, units) ? 0 : units;
-    while (start > 0 && wide[start - 1] != '\\' && wide[start - 1] != '/')
-        --start;
+    size_t start = IsUrl(wide, units) ? 0 : AfterLastSlash(wide, units);
     WCHAR folded[FOLDED_UNITS];
     return WordsIn(words, wanted, folded, FoldText(wide + start, units - start, folded));
 }

@@ -207,10 +207,7 @@ void FindCover(TrackFields& f)
     size_t length = TextLength(file);
     if (length == 0 || IsUrl(file, length) || OnNetwork(file))
         return;
-    size_t folderLength = 0;
-    for (size_t i = 0; i < length; ++i)
-        if (file[i] == '\\' || file[i] == '/')
-            folderLength = i + 1;
+    size_t folderLength = AfterLastSlash(file, length);
     if (folderLength == 0)
         return;
     WCHAR path[PATH_BUFFER];
