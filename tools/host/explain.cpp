@@ -204,8 +204,6 @@ void ExplainListFind(HWND window, const char* text)
     static SearchWords words;
     static SearchRecord r;
     char answer[ANSWER_MAX + 1];
-    r.file = SearchedFile::None;
-    r.path[0] = 0;
     FindInPlaylist(link, HostText{data, 0}, answer, &words, &r);
     std::printf("LISTFIND %s:\n  words, folded:", Utf8FromAnsi(text).c_str());
     for (int i = 0; i < words.count; ++i) {
